@@ -1,0 +1,29 @@
+#pragma once
+
+#include <string>
+
+#include "nn/model_desc.h"
+
+// Networks with seeded weights, scaled so that their outputs are of order one at any depth and width.
+namespace SeededModel {
+
+// The default is small enough to search with under a sanitiser.
+struct Shape {
+  int version = 10;
+  int numBlocks = 2;
+  int numChannels = 8;      // of the trunk; at least 2
+  int poolingInterval = 2;  // every n-th block is a global-pooling block; 0 for none
+  int numHeadChannels = 4;
+  std::string seed = "seeded";  // the model is named after it, so it must be one word
+};
+
+ModelDesc make(const Shape& shape = {});
+
+// The uncompressed content of a model file. Both encodings read back as exactly the same floats.
+std::string serialize(const ModelDesc& model, FloatEncoding encoding);
+std::string gzip(const std::string& content);
+
+// Writes the form that the name's ending asks for: .txt, .bin, .txt.gz, or else compressed binary.
+void write(const std::string& fileName, const ModelDesc& model);
+
+}  // namespace SeededModel
