@@ -1,0 +1,31 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "core/hash.h"
+#include "core/mutex_pool.h"
+#include "nn/nn_output.h"
+
+// Recent evaluations by position hash. Direct-mapped: a new result replaces whatever held its slot.
+// Safe for concurrent use.
+class NNCacheTable {
+ public:
+  // Throws StringError unless the powers are 0 to 63 and 0 to 31.
+  NNCacheTable(int sizePowerOfTwo, int mutexPoolSizePowerOfTwo);
+
+  // Null on a miss.
+  std::shared_ptr<NNOutput> lookup(Hash128 hash);
+  // The key is the result's own nnHash.
+  void store(std::shared_ptr<NNOutput> result);
+  void clear();
+
+ private:
+  std::mutex& mutexOfSlot(uint64_t slot);
+
+  uint64_t tableMask_;
+  uint32_t mutexPoolMask_;
+  std::vector<std::shared_ptr<NNOutput>> entries_;
+  MutexPool mutexPool_;
+};
