@@ -1,0 +1,21 @@
+#pragma once
+
+#include <stdexcept>
+
+// The program's general error: a message for the user.
+class StringError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// A file that cannot be read or written, or text that cannot be parsed.
+class IOError : public StringError {
+ public:
+  using StringError::StringError;
+};
+
+// Thrown from a branch that no valid state reaches.
+class asserted_unreachable : public std::exception {
+ public:
+  const char* what() const noexcept override { return "BUG? Reached asserted-unreachable point of the code!"; }
+};

@@ -1,0 +1,90 @@
+#include "core/logger.h"
+
+#include <chrono>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <thread>
+
+#include "core/date_time.h"
+
+namespace {
+
+constexpr std::chrono::seconds PAUSE_AFTER_THREAD_FAILURE(5);
+
+class LogBuf : public std::stringbuf {
+ public:
+  explicit LogBuf(Logger& logger) : logger_(logger) {}
+
+ protected:
+  int sync() override {
+    logger_.write(view(), false);
+    str("");
+    return 0;
+  }
+
+ private:
+  Logger& logger_;
+};
+
+class LogStream : public std::ostream {
+ public:
+  explicit LogStream(Logger& logger) : std::ostream(nullptr), buffer_(logger) { rdbuf(&buffer_); }
+
+ private:
+  LogBuf buffer_;
+};
+
+void reportThreadFailure(Logger* logger, const std::string& message) {
+  if (logger != nullptr) {
+    logger->write(message);
+  } else {
+    std::cerr << message << std::endl;
+  }
+  std::this_thread::sleep_for(PAUSE_AFTER_THREAD_FAILURE);
+}
+
+}  // namespace
+
+void Logger::addOStream(std::ostream& out) {
+  ostreams_.push_back(&out);
+}
+
+void Logger::addFile(const std::string& fileName) {
+  if (fileName.empty()) return;
+  auto file = std::make_unique<std::ofstream>(fileName, std::ios::app);
+  if (file->is_open()) {
+    files_.push_back(std::move(file));
+  } else {
+    std::cerr << "WARNING: Could not open log file " << fileName << ", continuing without it" << std::endl;
+  }
+}
+
+void Logger::write(std::string_view text, bool endLine) {
+  std::lock_guard lock(mutex_);
+  std::ostringstream entry;
+  if (logTime_) DateTime::writeTimeToStream(entry, "%F %T%z", DateTime::getNow());
+  entry << ": " << text << (endLine ? "\n" : "");
+
+  const auto writeTo = [&](std::ostream& sink) { sink << entry.view() << std::flush; };
+  if (logToStdout_) writeTo(std::cout);
+  if (logToStderr_) writeTo(std::cerr);
+  for (std::ostream* out : ostreams_) writeTo(*out);
+  for (const auto& file : files_) writeTo(*file);
+}
+
+std::unique_ptr<std::ostream> Logger::createOStream() {
+  return std::make_unique<LogStream>(*this);
+}
+
+void Logger::logThreadUncaught(const std::string& name, Logger* logger, const std::function<void()>& body) {
+  try {
+    body();
+  } catch (const std::exception& error) {
+    reportThreadFailure(logger, "ERROR: " + name + " loop thread failed: " + error.what());
+    throw;
+  } catch (...) {
+    reportThreadFailure(logger, "ERROR: " + name + " loop thread failed with unexpected throw");
+    throw;
+  }
+}

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <ostream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The one log of a subcommand. Configure it before other threads see it; after that any thread may write.
+// Its mutex is the innermost lock of the program.
+class Logger {
+ public:
+  void setLogToStdout(bool enabled) { logToStdout_ = enabled; }
+  void setLogToStderr(bool enabled) { logToStderr_ = enabled; }
+  void setLogTime(bool enabled) { logTime_ = enabled; }
+  // The stream must outlive the logger.
+  void addOStream(std::ostream& out);
+  // Appends to the file. An empty name is ignored, and a file that cannot be opened only gets a warning on standard
+  // error.
+  void addFile(const std::string& fileName);
+
+  // One entry, with one prefix however many lines it holds, flushed to every sink.
+  void write(std::string_view text, bool endLine = true);
+  // A stream for one thread: every flush makes an entry of what was written since the last. It must not outlive the
+  // logger.
+  std::unique_ptr<std::ostream> createOStream();
+
+  // Runs the body of a long-lived thread. An exception is logged (to standard error if the logger is null) and, after
+  // a pause in which other threads can finish their output, rethrown.
+  static void logThreadUncaught(const std::string& name, Logger* logger, const std::function<void()>& body);
+
+ private:
+  bool logToStdout_ = false;
+  bool logToStderr_ = false;
+  bool logTime_ = true;
+  std::vector<std::ostream*> ostreams_;
+  std::vector<std::unique_ptr<std::ostream>> files_;
+  std::mutex mutex_;
+};

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <string>
+
+// What the program needs of the operating system beyond the standard library.
+namespace Platform {
+
+// The directory of the running executable, without a trailing separator. Throws StringError if it cannot be found.
+std::string executableDirectory();
+// Empty if it cannot be read.
+std::string hostName();
+int processId();
+// Flushes standard output and ends the process without running destructors, which other threads may still depend on.
+[[noreturn]] void exitAtOnce(int status);
+
+}  // namespace Platform
+
+namespace MakeDir {
+
+// Creates one directory, whose parent must exist. Throws StringError unless the directory exists afterwards.
+void make(const std::string& path);
+
+}  // namespace MakeDir
