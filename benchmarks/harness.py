@@ -1,0 +1,73 @@
+"""What the AREA_targets.py files measure with."""
+
+import json
+import os
+import subprocess
+import sys
+import time
+from dataclasses import dataclass
+from pathlib import Path
+from typing import Optional
+
+ROOT = Path(__file__).resolve().parent.parent
+BUILD = ROOT / "build"
+QUORIN = BUILD / "quorin"
+
+
+@dataclass
+class Target:
+    """A measured figure and its bound. Without a bound the figure is only reported."""
+
+    name: str
+    measured: float
+    unit: str
+    at_least: Optional[float] = None
+    at_most: Optional[float] = None
+
+    def format(self, value):
+        number = f"{value:,.0f}" if abs(value) >= 1000 else f"{value:.3g}"
+        return number + self.unit if self.unit in ("x", "%") else f"{number} {self.unit}"
+
+    def row(self):
+        if self.at_least is not None:
+            bound, met = "at least " + self.format(self.at_least), self.measured >= self.at_least
+        elif self.at_most is not None:
+            bound, met = "at most " + self.format(self.at_most), self.measured <= self.at_most
+        else:
+            return [self.name, self.format(self.measured), "", ""]
+        return [self.name, self.format(self.measured), bound, "met" if met else "MISSED"]
+
+
+def run_benchmarks(program, repetitions=3):
+    """Runs a Google Benchmark program. Returns each benchmark's median result, counters included, by its name."""
+    command = [
+        BUILD / "benchmarks" / program,
+        "--benchmark_format=json",
+        f"--benchmark_repetitions={repetitions}",
+        "--benchmark_enable_random_interleaving=true",
+    ]
+    results = {}
+    for result in json.loads(subprocess.check_output(command))["benchmarks"]:
+        # A benchmark that runs once has no aggregates; otherwise they follow its single runs.
+        if not result.get("error_occurred") and result.get("aggregate_name", "median") == "median":
+            results[result["run_name"].removesuffix("/real_time")] = result
+    return results
+
+
+@dataclass
+class Run:
+    stdout: str
+    seconds: float
+    peak_megabytes: float
+
+
+def run_measured(command, **options):
+    """Runs a program to its end, which must be a success."""
+    start = time.monotonic()
+    with subprocess.Popen([str(word) for word in command], stdout=subprocess.PIPE, text=True, **options) as process:
+        stdout = process.stdout.read()
+        _, status, usage = os.wait4(process.pid, 0)
+        process.returncode = os.waitstatus_to_exitcode(status)
+    if process.returncode != 0:
+        sys.exit(f"{command[0]} ended with status {process.returncode}")
+    return Run(stdout, time.monotonic() - start, usage.ru_maxrss / 1024)

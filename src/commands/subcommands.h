@@ -1,0 +1,13 @@
+#pragma once
+
+#include "core/arguments.h"
+
+// The engines, drivers and tools. Each is a complete program that returns its exit status.
+namespace Subcommands {
+
+int contribute(const Arguments& args);
+int tuner(const Arguments& args);
+int printclockinfo(const Arguments& args);
+int version(const Arguments& args);
+
+}  // namespace Subcommands

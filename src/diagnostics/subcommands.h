@@ -1,0 +1,11 @@
+#pragma once
+
+#include "core/arguments.h"
+
+// The built-in self-checks. Each is a complete program that returns its exit status.
+namespace Subcommands {
+
+int runtests(const Arguments& args);
+int sandbox();
+
+}  // namespace Subcommands
