@@ -1,0 +1,115 @@
+#pragma once
+
+#include <atomic>
+#include <condition_variable>
+#include <exception>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "search/search.h"
+
+// A search that runs on a thread of its own. One thread controls a bot; stopWithoutWait and killThread may be called
+// from any thread.
+//
+// If a search or one of its callbacks throws, the failure is logged and the bot is killed. A pending onMove is called
+// with the null location, and the failure is rethrown by waitForSearchToEnd, and so by a synchronous genmove, and by
+// every later request but ponder. The position can still be read and changed, for instance to set up a new bot.
+class AsyncBot {
+ public:
+  // Runs on the bot's thread under its lock: of the bot's methods it may call only stopWithoutWait and the getters.
+  using MoveCallback = std::function<void(Loc move, int searchId)>;
+  // Runs on a further thread, a period after the search began or the last call returned; never after the move is given.
+  // A period that is negative or at least 1e7 seconds means no calls.
+  using AnalyzeCallback = std::function<void(const Search& search)>;
+  // Runs on the bot's thread once the root is prepared.
+  using BegunCallback = std::function<void()>;
+
+  // The evaluator and the logger must outlive the bot.
+  AsyncBot(const SearchParams& params, NNEvaluator& evaluator, Logger& logger, const std::string& randSeed);
+  ~AsyncBot();
+
+  // ---- These leave a running search alone. ----
+
+  const Search& getSearch() const { return search_; }
+  const Board& getRootBoard() const { return search_.rootBoard; }
+  const BoardHistory& getRootHist() const { return search_.rootHistory; }
+  Player getRootPla() const { return search_.rootPla; }
+  const SearchParams& getParams() const { return search_.searchParams; }
+  bool isLegalStrict(Loc loc, Player pla) const { return search_.isLegalStrict(loc, pla); }
+  // Null unless the bot has failed.
+  std::exception_ptr getFailure() const;
+
+  // ---- These stop a running search and wait for it, and then do as Search does. ----
+
+  Search& getSearchStopAndWait();
+  bool makeMove(Loc loc, Player pla, bool preventEncore = false);
+  void clearSearch();
+  void setPosition(Player pla, const Board& board, const BoardHistory& history);
+  void setKomiIfNew(float komi);
+  void setRootHintLoc(Loc loc);
+  void setAlwaysIncludeOwnerMap(bool include);
+  void setAvoidMoveUntilByLoc(const std::vector<int>& black, const std::vector<int>& white);
+  void setParams(const SearchParams& params);
+  void setParamsNoClearing(const SearchParams& params);
+
+  // ---- Requests. Each stops a running search first, and restarts the history if it is not movePla's turn. ----
+
+  void genMoveAsync(Player movePla, int searchId, const TimeControls& timeControls, double searchFactor,
+                    MoveCallback onMove, BegunCallback onSearchBegun = {});
+  void genMoveAsyncAnalyze(Player movePla, int searchId, const TimeControls& timeControls, double searchFactor,
+                           MoveCallback onMove, double callbackPeriod, AnalyzeCallback analyzeCallback,
+                           BegunCallback onSearchBegun = {});
+  void analyzeAsync(Player movePla, double searchFactor, double callbackPeriod, AnalyzeCallback analyzeCallback);
+
+  // These return the null location if no move can be chosen, or if killThread was called.
+  Loc genMoveSynchronous(Player movePla, const TimeControls& timeControls, double searchFactor = 1.0,
+                         BegunCallback onSearchBegun = {});
+  Loc genMoveSynchronousAnalyze(Player movePla, const TimeControls& timeControls, double searchFactor,
+                                double callbackPeriod, AnalyzeCallback analyzeCallback,
+                                BegunCallback onSearchBegun = {});
+
+  // Searches on the opponent's time. Does nothing unless the bot is idle and alive.
+  void ponder(double searchFactor = 1.0);
+
+  // ---- Stopping. ----
+
+  void stopWithoutWait();
+  // Does not throw the bot's failure.
+  void stopAndWait();
+  void waitForSearchToEnd();
+  // Stops a running search without waiting, and ignores all later requests.
+  void killThread();
+
+ private:
+  struct Request {
+    SearchRequest search{};
+    int searchId = 0;
+    MoveCallback onMove{};
+    double callbackPeriod = -1.0;
+    AnalyzeCallback analyzeCallback{};
+  };
+
+  void queueForPlayer(Player movePla, Request request);
+  void start(Request request);
+  void waitUntilIdle(std::unique_lock<std::mutex>& lock);
+  void internalSearchThreadLoop();
+  Loc runRequest(const Request& request);
+  void fail(std::exception_ptr failure);
+
+  Search search_;
+  Logger& logger_;
+  std::atomic<bool> shouldStopNow_ = false;
+
+  mutable std::mutex controlMutex_;
+  std::condition_variable threadWaitingToSearch_;
+  std::condition_variable userWaitingForStop_;
+  Request request_;
+  bool isRunning_ = false;  // a search is queued or running
+  bool isKilled_ = false;
+  std::exception_ptr failure_;
+
+  std::thread searchThread_;
+};

@@ -1,0 +1,123 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <vector>
+
+#include "core/spin_lock.h"
+#include "game/types.h"
+#include "nn/nn_output.h"
+
+struct SubtreeValueBiasEntry;
+
+// One sample of the game's outcome, from white's side.
+struct LeafValue {
+  static LeafValue of(const NNOutput& output);
+
+  double win = 0.0;
+  double noResult = 0.0;
+  double scoreMean = 0.0;
+  double scoreMeanSq = 0.0;
+  double lead = 0.0;
+};
+
+// Weighted sums over the samples at and below a node, from white's side.
+struct NodeStats {
+  // Leaves the visits alone.
+  void addSample(const LeafValue& value, double utility, double weight);
+
+  // The means are defined only while there is weight.
+  double utility() const { return utilitySum / weightSum; }
+  double scoreMean() const { return scoreMeanSum / weightSum; }
+  double lead() const { return leadSum / weightSum; }
+  double winValue() const { return winValueSum / weightSum; }
+  double lossValue() const { return (weightSum - winValueSum - noResultValueSum) / weightSum; }
+  double noResultValue() const { return noResultValueSum / weightSum; }
+  double effectiveSampleSize() const { return weightSum * weightSum / weightSqSum; }
+
+  int64_t visits = 0;
+  double winValueSum = 0.0;
+  double noResultValueSum = 0.0;
+  double scoreMeanSum = 0.0;
+  double scoreMeanSqSum = 0.0;
+  double leadSum = 0.0;
+  double utilitySum = 0.0;
+  double utilitySqSum = 0.0;
+  double weightSum = 0.0;
+  double weightSqSum = 0.0;
+};
+
+// A position in the search tree. While no search runs, anything may be read freely. During a search only getStats and
+// getVisits may be used from outside; Search offers the rest.
+struct SearchNode {
+  // What the node's own evaluation adds to its statistics, before any value bias.
+  struct OwnValue {
+    double utility = 0.0;
+    double weight = 0.0;
+  };
+  // A move that has no child yet.
+  struct NewMove {
+    Loc loc = Board::NULL_LOC;
+    float prior = NNPolicy::ILLEGAL;
+  };
+
+  SearchNode(Player nextPla, Loc prevMoveLoc, SearchNode* parent, uint32_t lockIdx);
+  // Uses no recursion, however deep the subtree.
+  ~SearchNode();
+
+  NodeStats getStats() const {
+    const std::lock_guard lock(statsLock);
+    return stats;
+  }
+  int64_t getVisits() const { return getStats().visits; }
+  int numChildren() const { return static_cast<int>(children.size()); }
+
+  // The prior of the move that led here, in the parent's policy.
+  float priorIn(const NNPolicy& parentPolicy) const { return parentPolicy.values()[policyIdx]; }
+
+  // Guarded by statsLock.
+  NodeStats stats;
+  int virtualLosses = 0;  // playouts now at or below this node
+  mutable SpinLock statsLock;
+
+  // Fixed while a search runs.
+  const Player nextPla;
+  const Loc prevMoveLoc;  // for a new root the game's last move, if any
+  uint16_t policyIdx = 0;
+  const uint32_t lockIdx;  // of the node's mutex in the search's pool
+  SearchNode* parent;
+
+  // Guarded by the node's mutex.
+  std::shared_ptr<const NNOutput> nnOutput;           // null until evaluated, and for a finished game
+  std::vector<std::unique_ptr<SearchNode>> children;  // in order of creation
+  uint32_t nodeAge = 0;                               // the last search to come here; the next two hold for it only
+  OwnValue ownValue;
+  std::optional<NewMove> bestNewMove;  // absent until it is looked for
+
+  // Set under the parent's mutex before a playout comes here. The two sums are guarded by the entry's lock.
+  std::shared_ptr<SubtreeValueBiasEntry> subtreeValueBiasTableEntry;
+  double lastSubtreeValueBiasDeltaSum = 0.0;
+  double lastSubtreeValueBiasWeight = 0.0;
+};
+
+// Visits every node of a subtree after its children, without recursion. Only while no search runs.
+template <typename Visitor>
+void forEachNodeBottomUp(SearchNode& top, Visitor visit) {
+  struct Step {
+    SearchNode* node;
+    size_t nextChild;
+  };
+  std::vector<Step> path = {{&top, 0}};
+  while (!path.empty()) {
+    Step& step = path.back();
+    if (step.nextChild < step.node->children.size()) {
+      SearchNode* child = step.node->children[step.nextChild++].get();
+      path.push_back({child, 0});
+    } else {
+      visit(*step.node);
+      path.pop_back();
+    }
+  }
+}
