@@ -1,0 +1,50 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "fileio/finished_game_data.h"
+#include "fileio/position_sample.h"
+#include "play/bot_spec.h"
+#include "play/fork_data.h"
+#include "play/game_hooks.h"
+#include "play/game_initializer.h"
+#include "play/game_options.h"
+#include "play/play_settings.h"
+
+class ConfigParser;
+class Logger;
+
+struct GameRequest {
+  // Of the game's own generator and of its searches.
+  std::string seed;
+  BotSpec botSpecB;
+  BotSpec botSpecW;
+  // With a store, the game may start from one of its forks and may add new ones.
+  ForkData* forkData = nullptr;
+  const Sgf::PositionSample* startPosSample = nullptr;
+  GameHooks hooks = {};
+  bool alwaysIncludeOwnerMap = false;
+};
+
+// Plays whole games as a configuration describes them. One runner serves any number of threads at once.
+class GameRunner {
+ public:
+  // Throws IOError for a bad configuration. The seed is the game initializer's.
+  GameRunner(ConfigParser& cfg, const PlaySettings& playSettings, Logger& logger,
+             const std::optional<std::string>& gameInitRandSeed = std::nullopt);
+
+  // Null when the hooks stopped the game. In self-play both colours search with Black's parameters. After an exception
+  // the runner is still usable.
+  std::unique_ptr<FinishedGameData> runGame(const GameRequest& request, Logger& logger);
+
+  const GameInitializer& getGameInitializer() const { return gameInit_; }
+
+ private:
+  GameStart createGame(const GameOrigin& origin, BotSpec& botSpecB, BotSpec& botSpecW, Logger& logger);
+
+  const GameOptions options_;
+  const PlaySettings playSettings_;
+  GameInitializer gameInit_;
+};
