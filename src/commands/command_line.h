@@ -7,6 +7,8 @@
 #include <variant>
 #include <vector>
 
+#include "core/arguments.h"
+
 class ConfigParser;
 class Logger;
 
@@ -52,9 +54,9 @@ class QuorinCommandLine {
   // Flags added after this call are left out of the one-line usage.
   void setShortUsageArgLimit();
 
-  // `args` starts with the subcommand word. Returns only if the subcommand should run: -help and -version end the
-  // process with status 0, and a parse error ends it with status 1.
-  void parse(const std::vector<std::string>& args);
+  // Returns only if the subcommand should run: -help and -version end the process with status 0, and a parse error ends
+  // it with status 1.
+  void parse(const Arguments& args);
 
   // The rest is for use after `parse`.
 
