@@ -1,0 +1,58 @@
+#include <gmock/gmock.h>
+
+#include <cmath>
+
+#include "core/global.h"
+#include "core/hash.h"
+#include "core/test_common.h"
+#include "support/errors.h"
+
+namespace {
+
+using testing::ElementsAre;
+using testing::ExitedWithCode;
+
+TEST(Text, ANumberMustBeTheWholeText) {
+  EXPECT_EQ(Global::stringToInt(" +12\r\n"), 12);
+  EXPECT_EQ(Global::stringToInt64("2147483648"), 2147483648);
+  EXPECT_EQ(Global::stringToDouble("-1e3"), -1000.0);
+  for (const std::string text : {"", " 12 3", "4x", "0x10", "12\v", "nan", "inf", "1e999"}) {
+    EXPECT_EQ(errorOf<IOError>([&] { Global::stringToInt(text); }), "could not parse int: " + text);
+    EXPECT_EQ(errorOf<IOError>([&] { Global::stringToDouble(text); }), "could not parse double: " + text);
+  }
+  EXPECT_EQ(Global::parseDigits("123abc", 1, 3), 23);
+  EXPECT_EQ(errorOf([] { Global::parseDigits("12345678901", 0, 10); }), "Could not parse digits, overflow: 1234567890");
+}
+
+TEST(Text, IsCutAndFormatted) {
+  EXPECT_THAT(Global::split("", ','), ElementsAre());
+  EXPECT_THAT(Global::split(",a,,b,", ','), ElementsAre("", "a", "", "b"));
+  EXPECT_EQ(Global::stripComments("a#b\n#\nc"), "a\n\nc\n");
+  for (size_t length : {255, 256, 5000}) {
+    const std::string text(length, 'x');
+    EXPECT_EQ(Global::strprintf("%s", text.c_str()), text);
+  }
+}
+
+TEST(Hash, GivesItsFixedValues) {
+  EXPECT_EQ(Hash::simpleHash(""), 0x63F95CC626086CD8U);
+  EXPECT_EQ(Hash::simpleHash("abc"), 0xF4067AC68612AA38U);
+  EXPECT_EQ(Hash::splitMix64(0), 0xE220A8397B1DCDAFU);
+  EXPECT_EQ(Hash128(1, 0xAB).toString(), "00000000000000AB0000000000000001");
+  EXPECT_LT(Hash128(2, 1), Hash128(1, 2));
+}
+
+// Every self-check relies on these being able to fail.
+TEST(TestCommon, FailsOnARealDifferenceOnly) {
+  TestCommon::expect("same", "a b\n\nc", "\n  a b \n\nc\n\n");
+  TestCommon::testApproxEqual(1e-20, 0, 1e-14, "", "", "", 0);
+  for (const char* actual : {"a  b\nc", "a b\n\nc", "a b", "a b\nc\nd"}) {
+    EXPECT_EXIT(TestCommon::expect("different", actual, "a b\nc"), ExitedWithCode(1), "");
+  }
+  for (double x : {1e6 + 1, std::nan(""), HUGE_VAL}) {
+    EXPECT_EXIT(TestCommon::testApproxEqual(x, 1e6, 1e-7, "", "", "", 0), ExitedWithCode(1), "");
+  }
+  EXPECT_EXIT(testAssert(1 + 1 == 3), ExitedWithCode(1), "");
+}
+
+}  // namespace
