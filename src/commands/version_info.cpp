@@ -2,6 +2,7 @@
 
 #include <sstream>
 
+#include "game/board.h"
 #include "git_revision.h"
 
 namespace VersionInfo {
@@ -25,7 +26,7 @@ std::string fullVersionInfo() {
   out << "Compile Time: " << __DATE__ << " " << __TIME__ << "\n";
   out << "Using Eigen(CPU) backend\n";
   out << "Compiled with AVX2 and FMA instructions\n";
-  out << "Compiled to allow boards of size up to " << 100 << "\n";
+  out << "Compiled to allow boards of size up to " << Board::MAX_LEN << "\n";
   return out.str();
 }
 

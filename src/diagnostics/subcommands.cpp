@@ -2,7 +2,15 @@
 
 #include <iostream>
 
+#include "core/rand.h"
+#include "diagnostics/core/core_checks.h"
+
 int Subcommands::runtests(const Arguments&) {
+  BSearch::runTests();
+  Rand::runTests();
+  FancyMath::runTests();
+  ComputeElos::runTests();
+
   std::cout << "All tests passed" << std::endl;
   return 0;
 }
