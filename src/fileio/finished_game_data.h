@@ -11,6 +11,7 @@
 #include "core/hash.h"
 #include "game/board.h"
 #include "game/board_history.h"
+#include "game/loc_array.h"
 #include "game/types.h"
 
 // One move of a search's visit distribution.
@@ -127,10 +128,10 @@ struct FinishedGameData {
   std::vector<RawNNStats> rawNNStatsByTurn;
 
   // The final position, indexed by Loc; each is empty until set.
-  std::vector<Color> finalArea;
-  std::vector<Color> finalOwnership;
-  std::vector<bool> finalSekiPoints;
-  std::vector<float> finalWhiteScoring;
+  Area finalArea;
+  Area finalOwnership;
+  LocArray<bool> finalSekiPoints;
+  LocArray<float> finalWhiteScoring;
 
   std::vector<SidePosition> sidePositions;
   std::vector<NetChange> netChanges;
