@@ -6,9 +6,9 @@
 #include <span>
 #include <string>
 
+class CompactSgf;
 class Logger;
 class NNEvaluator;
-struct CompactSgf;
 struct SearchParams;
 
 namespace PlayUtils {

@@ -166,24 +166,27 @@ void replaceKey(std::string& text, std::string_view key, const std::string& repl
   text.replace(text.find(key), key.size(), replacement);
 }
 
-std::string boolLine(const std::string& key, bool value) { return key + (value ? " = true" : " = false"); }
+std::string boolLine(const std::string& key, bool value) {
+  return key + " = " + Global::boolToString(value);
+}
 
 std::string choiceLine(const std::string& key, const std::string& value, const std::string& options) {
   return key + " = " + value + "  # options: " + options;
 }
 
 std::string countLimitLine(const std::string& key, int64_t limit, const std::string& example) {
-  return limit < NO_COUNT_LIMIT ? key + " = " + std::to_string(limit) : "# " + key + " = " + example;
+  return limit < SearchParams::NO_VISIT_LIMIT ? key + " = " + std::to_string(limit) : "# " + key + " = " + example;
 }
 
 std::string timeLimitLine(const std::string& key, double seconds, const std::string& example) {
-  return seconds < NO_TIME_LIMIT ? key + " = " + Global::doubleToString(seconds) : "# " + key + " = " + example;
+  return seconds < SearchParams::NO_TIME_LIMIT ? key + " = " + Global::doubleToString(seconds)
+                                               : "# " + key + " = " + example;
 }
 
 std::string ponderingLines(double maxPonderTime) {
   const bool isOff = maxPonderTime <= 0.0;
   return boolLine("ponderingEnabled", !isOff) + "\n" +
-         timeLimitLine("maxTimePondering", isOff ? NO_TIME_LIMIT : maxPonderTime, "60");
+         timeLimitLine("maxTimePondering", isOff ? SearchParams::NO_TIME_LIMIT : maxPonderTime, "60");
 }
 
 std::string deviceLines(const std::vector<int>& deviceIdxs) {
@@ -201,7 +204,8 @@ std::string makeConfig(const Settings& settings) {
       {"$$MULTI_STONE_SUICIDE", boolLine("multiStoneSuicideLegal", rules.multiStoneSuicideLegal)},
       {"$$BUTTON", boolLine("hasButton", rules.hasButton)},
       {"$$FRIENDLY_PASS_OK", boolLine("friendlyPassOk", rules.friendlyPassOk)},
-      {"$$WHITE_HANDICAP_BONUS", choiceLine("whiteHandicapBonus", Rules::writeWhiteHandicapBonusRule(rules.whiteHandicapBonusRule), "0, N, N-1")},
+      {"$$WHITE_HANDICAP_BONUS",
+       choiceLine("whiteHandicapBonus", Rules::writeWhiteHandicapBonusRule(rules.whiteHandicapBonusRule), "0, N, N-1")},
       {"$$MAX_VISITS", countLimitLine("maxVisits", settings.maxVisits, "500")},
       {"$$MAX_PLAYOUTS", countLimitLine("maxPlayouts", settings.maxPlayouts, "300")},
       {"$$MAX_TIME", timeLimitLine("maxTime", settings.maxTime, "10")},

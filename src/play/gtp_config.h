@@ -6,18 +6,16 @@
 #include <vector>
 
 #include "game/rules.h"
+#include "search/search_params.h"
 
 namespace GtpConfig {
 
-// Limits at or above these are no limits, and are written as commented-out examples.
-constexpr int64_t NO_COUNT_LIMIT = int64_t{1} << 50;
-constexpr double NO_TIME_LIMIT = 1e20;
-
+// A limit that is no limit is written as a commented-out example.
 struct Settings {
   Rules rules = {};  // The komi is not written.
-  int64_t maxVisits = NO_COUNT_LIMIT;
-  int64_t maxPlayouts = NO_COUNT_LIMIT;
-  double maxTime = NO_TIME_LIMIT;
+  int64_t maxVisits = SearchParams::NO_VISIT_LIMIT;
+  int64_t maxPlayouts = SearchParams::NO_VISIT_LIMIT;
+  double maxTime = SearchParams::NO_TIME_LIMIT;
   double maxPonderTime = -1.0;       // Zero or less turns pondering off.
   std::vector<int> deviceIdxs = {};  // Only their number is written.
   int nnCacheSizePowerOfTwo = 20;

@@ -20,7 +20,9 @@ constexpr double MAX_BRACKET_WIDTH = 32.0;
 constexpr double FINAL_BRACKET_WIDTH = 0.50001;
 constexpr double MIN_RISE = 1e-30;
 
-double floorToHalfPoint(double komi) { return std::floor(2.0 * komi) / 2.0; }
+double floorToHalfPoint(double komi) {
+  return std::floor(2.0 * komi) / 2.0;
+}
 
 // Where the line through (low, valueAtLow) and (high, valueAtHigh) is zero.
 double findZero(double low, double high, double valueAtLow, double valueAtHigh) {
@@ -77,7 +79,7 @@ float KomiCurve::drawFairKomi(float startKomi, Rand& rand) {
 
 float KomiCurve::computeLead(const Rules& rules) {
   const double evenKomi = searchKomiToEven(rules.komi);
-  const bool scoresMoveInTwos = rules.scoringRule == Rules::SCORING_AREA && !rules.hasButton;
+  const bool scoresMoveInTwos = rules.scoringRule == ScoringRule::AREA && !rules.hasButton;
   const bool needsSmoothing = scoresMoveInTwos && evenKomi != std::round(evenKomi);
   return static_cast<float>(rules.komi - (needsSmoothing ? smoothOverParity(evenKomi) : evenKomi));
 }

@@ -10,7 +10,7 @@
 #include <span>
 #include <vector>
 
-#include "core/config_parser.h"
+#include "core/enabled_setting.h"
 #include "game/board.h"
 #include "game/board_history.h"
 #include "game/rules.h"
@@ -55,9 +55,19 @@ float computeLead(const KomiJudges& judges, const Board& board, const BoardHisto
 
 // ---- Ownership and the life of stones
 
-// The expected owner of each point, -1 (Black) to +1 (White), indexed by the bot's network positions.
+// The quick parameters, made to judge the position as it stands: evenly matched players, and no hasty pass.
+SearchParams makeOwnershipSearchParams(const SearchParams& params, int64_t numVisits);
+
+// The expected owner of each point of the board, -1 (Black) to +1 (White), at x + y * its width.
 std::vector<double> computeOwnership(Search& bot, const Board& board, const BoardHistory& hist, Player pla,
                                      int64_t numVisits, Logger& logger);
+
+inline double ownershipAt(const std::vector<double>& ownership, const Board& board, Loc loc) {
+  return ownership[Location::getX(loc, board.x_size) + Location::getY(loc, board.x_size) * board.x_size];
+}
+
+// Indexed by Loc: whether the point holds a stone of a chain that its owner is expected to keep.
+std::vector<bool> judgeChainsByOwnership(const Board& board, const std::vector<double>& ownership);
 
 // Indexed by Loc: whether the point holds a stone that scoring the game right now would count as alive.
 std::vector<bool> computeAnticipatedStatusesSimple(const Board& board, const BoardHistory& hist);
@@ -67,7 +77,7 @@ struct AnticipatedStatuses {
   std::vector<double> ownership;  // As computeOwnership gives it.
 };
 
-// Judges each chain by the ownership of its stones.
+// computeOwnership, and then judgeChainsByOwnership.
 AnticipatedStatuses computeAnticipatedStatusesWithOwnership(Search& bot, const Board& board, const BoardHistory& hist,
                                                             Player pla, int64_t numVisits, Logger& logger);
 

@@ -4,18 +4,16 @@
 
 #include <memory>
 #include <optional>
-#include <set>
 #include <span>
 #include <string>
-#include <utility>
 #include <vector>
 
+#include "core/config_parser.h"
 #include "game/board.h"
 #include "game/rules.h"
 #include "game/types.h"
 #include "search/search_params.h"
 
-class ConfigParser;
 class Logger;
 class NNEvaluator;
 class Rand;
@@ -33,7 +31,7 @@ enum SetupMode {
 };
 
 // Prepares the backend for the process; called once after the configuration is loaded. The CPU backend needs nothing.
-void initializeSession(ConfigParser& cfg);
+void initializeSession(const ConfigParser& cfg);
 
 // ---- Evaluators
 
@@ -56,39 +54,39 @@ struct EvaluatorNeeds {
 
 // One evaluator for each model, in order, its server threads running. Model i prefers keys with the suffix i.
 // Default seeds are drawn from `seedRand`. The logger must outlive the evaluators.
-std::vector<std::unique_ptr<NNEvaluator>> initializeNNEvaluators(std::span<const ModelSource> models, ConfigParser& cfg,
-                                                                 Logger& logger, Rand& seedRand,
-                                                                 const EvaluatorNeeds& needs);
-std::unique_ptr<NNEvaluator> initializeNNEvaluator(const ModelSource& model, ConfigParser& cfg, Logger& logger,
+std::vector<std::unique_ptr<NNEvaluator>> initializeNNEvaluators(std::span<const ModelSource> models,
+                                                                 const ConfigParser& cfg, Logger& logger,
+                                                                 Rand& seedRand, const EvaluatorNeeds& needs);
+std::unique_ptr<NNEvaluator> initializeNNEvaluator(const ModelSource& model, const ConfigParser& cfg, Logger& logger,
                                                    Rand& seedRand, const EvaluatorNeeds& needs);
 
 // The number of hardware threads, or 8, with a log line, when the machine does not tell.
 int getDefaultNumThreads(Logger& logger);
 
 // The key homeDataDir; empty when absent.
-std::string getHomeDataDir(ConfigParser& cfg);
+std::string getHomeDataDir(const ConfigParser& cfg);
 
 // ---- Search parameters
 
 // One record for each of numBots bots; bot b prefers keys with the suffix b. Absent keys get defaults tuned for play,
 // which differ in places from those of a plain SearchParams.
-std::vector<SearchParams> loadParams(ConfigParser& cfg, SetupMode mode);
+std::vector<SearchParams> loadParams(const ConfigParser& cfg, SetupMode mode);
 
 // Throws StringError when the configuration describes several bots.
-SearchParams loadSingleParams(ConfigParser& cfg, SetupMode mode);
+SearchParams loadSingleParams(const ConfigParser& cfg, SetupMode mode);
 
 // ---- Rules and players
 
 // From the key `rules` or from the individual rule keys, never from both.
-Rules loadSingleRules(ConfigParser& cfg);
+Rules loadSingleRules(const ConfigParser& cfg);
 
 // The sets of keys that exclude each other, as ConfigParser::overrideKeys takes them.
-std::vector<std::pair<std::set<std::string>, std::set<std::string>>> getRulesConfigKeys();
+ConfigParser::MutexKeySets getRulesConfigKeys();
 
 // "black", "b", "white" or "w" in any letter case. Throws StringError naming the field otherwise.
 Player parsePlayer(const std::string& field, const std::string& value);
 
 // The side from which win rates are reported; C_EMPTY means the side to move.
-Player parseReportAnalysisWinratesAs(ConfigParser& cfg, Player defaultPerspective);
+Player parseReportAnalysisWinratesAs(const ConfigParser& cfg, Player defaultPerspective);
 
 }  // namespace Setup

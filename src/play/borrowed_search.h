@@ -1,0 +1,31 @@
+#pragma once
+
+#include "search/search.h"
+
+// Lends a search to a side question. It has other parameters for as long as this object lives, and then gets back its
+// own, with its choice of ownership maps and an empty tree.
+class BorrowedSearch {
+ public:
+  BorrowedSearch(Search& search, const SearchParams& params)
+      : search_(search), ownParams_(search.searchParams), ownIncludeOwnerMap_(search.alwaysIncludeOwnerMap) {
+    search_.setParams(params);
+  }
+  ~BorrowedSearch() {
+    search_.setParams(ownParams_);
+    search_.setAlwaysIncludeOwnerMap(ownIncludeOwnerMap_);
+  }
+  BorrowedSearch(const BorrowedSearch&) = delete;
+  BorrowedSearch& operator=(const BorrowedSearch&) = delete;
+
+  // Searches the position from scratch.
+  const Search& run(const Board& board, const BoardHistory& hist, Player pla, Logger& logger) {
+    search_.setPosition(pla, board, hist);
+    search_.runWholeSearch(pla, logger);
+    return search_;
+  }
+
+ private:
+  Search& search_;
+  const SearchParams ownParams_;
+  const bool ownIncludeOwnerMap_;
+};

@@ -1,0 +1,183 @@
+#include <algorithm>
+#include <initializer_list>
+#include <thread>
+
+#include "core/config_parser.h"
+#include "core/logger.h"
+#include "core/rand.h"
+#include "nn/nn_evaluator.h"
+#include "play/setup.h"
+
+namespace Setup {
+namespace {
+
+constexpr int MAX_BATCH_SIZE = 4;
+constexpr int MIN_NN_LEN = 7;
+constexpr int MAX_SERVER_THREADS = 1024;
+constexpr int DEFAULT_DEVICE = -1;
+constexpr int MAX_DEVICE = 1023;
+constexpr int ASSUMED_NUM_CORES = 8;
+
+// Accepted so that one configuration can serve several builds.
+constexpr const char* OTHER_BACKEND_PREFIXES[] = {"cuda", "opencl", "dummybackend"};
+constexpr const char* DEVICE_KEYS[] = {"eigenDeviceToUse", "eigenGpuToUse", "deviceToUse", "gpuToUse"};
+
+// No value means that the key is required.
+struct ModeDefaults {
+  std::optional<int> nnCacheSizePowerOfTwo;
+  std::optional<int> nnMutexPoolSizePowerOfTwo;
+};
+
+constexpr ModeDefaults DEFAULTS_BY_MODE[] = {
+    {20, 16},  // MODE_GTP
+    {20, 16},  // MODE_BENCHMARK
+    {21, 17},  // MODE_MATCH
+    {23, 17},  // MODE_ANALYSIS
+    {{}, {}},  // MODE_SELFPLAY
+    {19, 16},  // MODE_TINY_NN
+};
+
+// The first of the keys that is present, or else the last.
+std::string firstPresent(const ConfigParser& cfg, std::initializer_list<std::string> keys) {
+  return *std::find_if(keys.begin(), keys.end() - 1, [&](const std::string& key) { return cfg.contains(key); });
+}
+
+int readInt(const ConfigParser& cfg, const std::string& key, int min, int max, std::optional<int> fallback) {
+  return fallback ? cfg.getIntOr(key, min, max, *fallback) : cfg.getInt(key, min, max);
+}
+
+int readNumServerThreads(const ConfigParser& cfg, Logger& logger, const EvaluatorNeeds& needs) {
+  const std::string key = "numEigenThreadsPerModel";
+  if (cfg.contains(key) || needs.mode == MODE_SELFPLAY) return cfg.getInt(key, 1, MAX_SERVER_THREADS);
+  if (needs.mode == MODE_GTP || needs.mode == MODE_BENCHMARK) return needs.expectedConcurrentEvals;
+  return std::min(getDefaultNumThreads(logger), needs.expectedConcurrentEvals);
+}
+
+int readDevice(const ConfigParser& cfg, const std::string& modelIdx, int threadIdx) {
+  const std::string model = "Model" + modelIdx;
+  const std::string thread = "Thread" + std::to_string(threadIdx);
+  for (const std::string& suffix : {model + thread, model, thread, std::string()}) {
+    for (const char* key : DEVICE_KEYS) {
+      if (cfg.contains(key + suffix)) return cfg.getInt(key + suffix, 0, MAX_DEVICE);
+    }
+  }
+  return DEFAULT_DEVICE;
+}
+
+void readInputSize(const ConfigParser& cfg, const std::string& idx, NNEvaluatorOptions& options) {
+  const auto readSide = [&](const std::string& sideKey, int fallback) {
+    const std::string bothKey = "maxBoardSizeForNNBuffer";
+    return cfg.getIntOr(firstPresent(cfg, {sideKey + idx, sideKey, bothKey + idx, bothKey}), MIN_NN_LEN, Board::MAX_LEN,
+                        fallback);
+  };
+  options.nnXLen = readSide("maxBoardXSizeForNNBuffer", options.nnXLen);
+  options.nnYLen = readSide("maxBoardYSizeForNNBuffer", options.nnYLen);
+  options.requireExactNNLen =
+      cfg.getBoolOr(firstPresent(cfg, {"requireMaxBoardSize" + idx, "requireMaxBoardSize"}), false);
+}
+
+// What the network is given: its grid, the layout of its inputs, and the seed of the symmetries drawn for them.
+void readInputOptions(const ConfigParser& cfg, const std::string& idx, const EvaluatorNeeds& needs, Rand& seedRand,
+                      NNEvaluatorOptions& options) {
+  const bool isConfigurable = needs.mode != MODE_TINY_NN;
+  options.debugSkipNeuralNet = options.modelFileName == "/dev/null";
+  options.nnXLen = std::max(needs.defaultNNXLen, MIN_NN_LEN);
+  options.nnYLen = std::max(needs.defaultNNYLen, MIN_NN_LEN);
+  if (isConfigurable) {
+    options.debugSkipNeuralNet = cfg.getBoolOr("debugSkipNeuralNet", options.debugSkipNeuralNet);
+    readInputSize(cfg, idx, options);
+  }
+  options.inputsUseNHWC = cfg.getBoolOr(
+      firstPresent(cfg, {"eigenInputsUseNHWC" + idx, "inputsUseNHWC" + idx, "eigenInputsUseNHWC", "inputsUseNHWC"}),
+      true);
+  options.doRandomize = !isConfigurable || cfg.getBoolOr("nnRandomize", true);
+
+  const std::string seedKey = firstPresent(cfg, {"nnRandSeed" + idx, "nnRandSeed"});
+  options.randSeed =
+      isConfigurable && cfg.contains(seedKey) ? cfg.getString(seedKey) : std::to_string(seedRand.nextUInt64());
+}
+
+void readBackendOptions(const ConfigParser& cfg, const std::string& idx, NNEvaluatorOptions& options) {
+  options.gpuIdxByServerThread.clear();
+  for (int thread = 0; thread < options.numThreads; thread++) {
+    options.gpuIdxByServerThread.push_back(readDevice(cfg, idx, thread));
+  }
+
+  // The CPU backend has no use for these, but they must not be reported as unused, and the flag must be a flag.
+  getHomeDataDir(cfg);
+  cfg.getBoolOr("openclReTunePerBoardSize", false);
+
+  // The dash keeps the model's number apart from the 16.
+  options.useFP16Mode = cfg.getEnabledOr(
+      firstPresent(cfg, {"eigenUseFP16-" + idx, "useFP16-" + idx, "eigenUseFP16", "useFP16"}), EnabledSetting::Auto);
+  options.useNHWCMode = cfg.getEnabledOr(
+      firstPresent(cfg, {"eigenUseNHWC" + idx, "useNHWC" + idx, "eigenUseNHWC", "useNHWC"}), EnabledSetting::Auto);
+}
+
+NNEvaluatorOptions readOptions(const ModelSource& model, const std::string& idx, const ConfigParser& cfg,
+                               Logger& logger, Rand& seedRand, const EvaluatorNeeds& needs) {
+  NNEvaluatorOptions options{
+      .modelName = model.name,
+      .modelFileName = model.file,
+      .expectedSha256 = model.expectedSha256,
+      .logger = &logger,
+      .maxBatchSize = MAX_BATCH_SIZE,
+      .maxConcurrentEvals = needs.maxConcurrentEvals.value_or(2 * needs.expectedConcurrentEvals + 16),
+  };
+  readInputOptions(cfg, idx, needs, seedRand, options);
+  logger.write("nnRandSeed" + idx + " = " + options.randSeed);
+
+  cfg.markAllKeysUsedWithPrefix("numNNServerThreadsPerModel");
+  options.numThreads = readNumServerThreads(cfg, logger, needs);
+  readBackendOptions(cfg, idx, options);
+  if (needs.mode != MODE_TINY_NN && cfg.contains("nnForcedSymmetry")) {
+    options.defaultSymmetry = cfg.getInt("nnForcedSymmetry", 0, 7);
+    options.doRandomize = false;
+  }
+  logger.write("After dedups: nnModelFile" + idx + " = " + model.file + " useFP16 " + options.useFP16Mode.toString() +
+               " useNHWC " + options.useNHWCMode.toString());
+
+  const ModeDefaults& defaults = DEFAULTS_BY_MODE[needs.mode];
+  options.nnCacheSizePowerOfTwo = readInt(cfg, "nnCacheSizePowerOfTwo", -1, 48, defaults.nnCacheSizePowerOfTwo);
+  options.nnMutexPoolSizePowerOfTwo =
+      readInt(cfg, "nnMutexPoolSizePowerOfTwo", -1, 24, defaults.nnMutexPoolSizePowerOfTwo);
+  cfg.markAllKeysUsedWithPrefix("nnMaxBatchSize");
+  return options;
+}
+
+}  // namespace
+
+void initializeSession(const ConfigParser& /*cfg*/) {}
+
+std::vector<std::unique_ptr<NNEvaluator>> initializeNNEvaluators(std::span<const ModelSource> models,
+                                                                 const ConfigParser& cfg, Logger& logger,
+                                                                 Rand& seedRand, const EvaluatorNeeds& needs) {
+  for (const char* prefix : OTHER_BACKEND_PREFIXES) cfg.markAllKeysUsedWithPrefix(prefix);
+
+  std::vector<std::unique_ptr<NNEvaluator>> evaluators;
+  for (const ModelSource& model : models) {
+    const std::string idx = std::to_string(evaluators.size());
+    evaluators.push_back(std::make_unique<NNEvaluator>(readOptions(model, idx, cfg, logger, seedRand, needs)));
+    evaluators.back()->spawnServerThreads();
+  }
+  return evaluators;
+}
+
+std::unique_ptr<NNEvaluator> initializeNNEvaluator(const ModelSource& model, const ConfigParser& cfg, Logger& logger,
+                                                   Rand& seedRand, const EvaluatorNeeds& needs) {
+  return std::move(initializeNNEvaluators({&model, 1}, cfg, logger, seedRand, needs).front());
+}
+
+int getDefaultNumThreads(Logger& logger) {
+  const int numCores = static_cast<int>(std::thread::hardware_concurrency());
+  if (numCores > 0) return numCores;
+  logger.write("Could not determine number of cores on this machine, choosing default parameters as if it were " +
+               std::to_string(ASSUMED_NUM_CORES));
+  return ASSUMED_NUM_CORES;
+}
+
+std::string getHomeDataDir(const ConfigParser& cfg) {
+  return cfg.getStringOr("homeDataDir", "");
+}
+
+}  // namespace Setup
