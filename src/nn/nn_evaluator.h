@@ -52,8 +52,8 @@ struct NNEvaluatorOptions {
   int nnCacheSizePowerOfTwo = 16;  // negative for no cache
   int nnMutexPoolSizePowerOfTwo = 12;
   bool debugSkipNeuralNet = false;  // load no model, and answer with random outputs
-  EnabledSetting useFP16Mode = EnabledSetting::AUTO;
-  EnabledSetting useNHWCMode = EnabledSetting::AUTO;
+  EnabledSetting useFP16Mode = EnabledSetting::Auto;
+  EnabledSetting useNHWCMode = EnabledSetting::Auto;
   int numThreads = 1;
   std::vector<int> gpuIdxByServerThread = {-1};  // one for each thread; the CPU backend ignores the values
   std::string randSeed{};
