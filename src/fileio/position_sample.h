@@ -13,7 +13,7 @@ struct Sgf::PositionSample {
   // The position before `moves`, with the player to move there and its turn number within the game.
   Board board;
   Player nextPla = P_BLACK;
-  std::vector<Move> moves;
+  std::vector<Move> moves = {};
   int initialTurnNumber = 0;
   // A move to try after all of `moves`, or Board::NULL_LOC.
   Loc hintLoc = Board::NULL_LOC;

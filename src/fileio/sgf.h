@@ -6,6 +6,7 @@
 #include <set>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/hash.h"
@@ -42,6 +43,8 @@ class Sgf {
   };
 
   static constexpr int UNKNOWN_RANK = -100000;
+  // The letters of the coordinates 0 to 51.
+  static constexpr std::string_view COORD_LETTERS = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ";
 
   // Empty unless the record came from loadFile.
   std::string fileName;
@@ -92,13 +95,13 @@ class Sgf {
   void loadAllUniquePositions(std::set<Hash128>& uniqueHashes, bool hashComments,
                               std::vector<PositionSample>& samples) const;
 
-  // SGF points. The letters a-z are 0-25 and A-Z are 26-51.
   struct Rect {
     int x1;
     int y1;
     int x2;
     int y2;
   };
+
   // An empty value is a pass, and so is "tt" unless both sides are longer than 19.
   static Loc parseLocation(const std::string& value, int xSize, int ySize);
   static SgfMove parseLocationForParse(const std::string& value, Player pla);
