@@ -1,7 +1,9 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 #include "core/hash.h"
@@ -22,10 +24,14 @@ class NNCacheTable {
   void clear();
 
  private:
-  std::mutex& mutexOfSlot(uint64_t slot);
+  // Slots come into being a page at a time, so that a large table is cheap to make and to clear until it is used.
+  static constexpr uint64_t PAGE_LEN = 32;
+  using Page = std::array<std::shared_ptr<NNOutput>, PAGE_LEN>;
+
+  std::mutex& mutexOfPage(uint64_t pageIdx);
 
   uint64_t tableMask_;
   uint32_t mutexPoolMask_;
-  std::vector<std::shared_ptr<NNOutput>> entries_;
+  std::vector<std::unique_ptr<Page>> pages_;
   MutexPool mutexPool_;
 };

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "core/config_parser.h"
+#include "core/enabled_setting.h"
 #include "game/board.h"
 #include "game/board_history.h"
 #include "game/rules.h"
@@ -118,7 +118,8 @@ class NNEvaluator {
   std::unique_ptr<LoadedModel> loadedModel_;        // null without a network
   std::unique_ptr<ComputeContext> computeContext_;  // likewise
   int modelVersion_;
-  int inputsVersion_;
+  int inputsVersion_ = 0;
   int numThreads_;
+  int numServerThreadsSpawned_ = 0;
   std::unique_ptr<NNServerPool> servers_;
 };

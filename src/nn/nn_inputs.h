@@ -63,7 +63,8 @@ void fillRow(int inputsVersion, const Board& board, const BoardHistory& hist, Pl
 // Told a stone, its grid position and, for the first stone of a chain with two liberties, the moves that capture it.
 using LadderVisitor = std::function<void(Loc loc, int pos, const std::vector<Loc>& workingMoves)>;
 
-// Visits, in reading order, every stone whose chain has one or two liberties and can be captured in a ladder.
+// Visits, in reading order, every stone whose chain has one or two liberties and can be captured in a ladder. The
+// visitor must not call this function.
 void visitLadderedChains(const Board& board, int nnXLen, const LadderVisitor& visit);
 
 // What each location counts for white: 1 in white's area, -1 in black's, else 0. A group tax is spread over the points

@@ -82,6 +82,8 @@ class NNOwnerMap {
 // once it is shared: the search gives its noised policy to a copy.
 struct NNOutput {
   NNOutput() = default;
+  // With every move illegal and no ownership.
+  explicit NNOutput(const BoardOnGrid& shape) : policyProbs(shape), nnXLen(shape.nnXLen), nnYLen(shape.nnYLen) {}
   // The average of one or more evaluations of a position. Ownership is averaged over those that have it. If they
   // disagree on the legal moves, the policy is that of the first.
   explicit NNOutput(std::span<const std::shared_ptr<NNOutput>> outputs);

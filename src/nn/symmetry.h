@@ -20,8 +20,12 @@ class PointMapping {
   int imageYSize() const { return imageYSize_; }
   // The place, in the image's reading order, of the image of (x, y).
   int imageIndex(int x, int y) const { return origin_ + x * xStep_ + y * yStep_; }
+  // Gives every point of `plane` the value that `image` holds at its image.
+  void copyBack(const float* image, float* plane) const;
 
  private:
+  int xSize_;
+  int ySize_;
   int imageXSize_;
   int imageYSize_;
   int origin_ = 0;

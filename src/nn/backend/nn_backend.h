@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "core/config_parser.h"
+#include "core/enabled_setting.h"
 #include "nn/model_desc.h"
 
 // Runs a network on the CPU. The backend sees only rectangles of input features: grids, symmetries and the meaning of
@@ -47,8 +47,8 @@ struct NNBatchRow {
 };
 
 struct ComputeOptions {
-  EnabledSetting useFP16Mode = EnabledSetting::AUTO;
-  EnabledSetting useNHWCMode = EnabledSetting::AUTO;
+  EnabledSetting useFP16Mode = EnabledSetting::Auto;
+  EnabledSetting useNHWCMode = EnabledSetting::Auto;
   VectorWidth vectorWidth = NNBackend::widestVectorWidth();
 };
 
