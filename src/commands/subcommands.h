@@ -5,6 +5,7 @@
 // The engines, drivers and tools. Each is a complete program that returns its exit status.
 namespace Subcommands {
 
+int analysis(const Arguments& args);
 int contribute(const Arguments& args);
 int tuner(const Arguments& args);
 int printclockinfo(const Arguments& args);

@@ -14,6 +14,8 @@
 template <typename T, typename Storage>
 class ThreadSafeContainer {
  public:
+  using value_type = T;
+
   static constexpr size_t UNBOUNDED = std::numeric_limits<int>::max();
 
   explicit ThreadSafeContainer(size_t maxSize = UNBOUNDED) : maxSize_(maxSize) {}

@@ -101,6 +101,7 @@ class NNEvaluator {
   std::string getInternalModelName() const;
   int getNNXLen() const { return options_.nnXLen; }
   int getNNYLen() const { return options_.nnYLen; }
+  bool getRequireExactNNLen() const { return options_.requireExactNNLen; }
   int getNumDevices() const { return 1; }
   bool isNeuralNetLess() const { return options_.debugSkipNeuralNet; }
   bool hasShorttermErrorOutputs() const;

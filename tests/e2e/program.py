@@ -1,7 +1,10 @@
 """Running the executable under test."""
 
 import os
+import queue
 import subprocess
+import tempfile
+import threading
 from pathlib import Path
 
 ROOT = Path(__file__).resolve().parents[2]
@@ -10,6 +13,12 @@ QUORIN = BUILD / "quorin"
 
 # Only there to end a hang: generous enough for a sanitized build on a busy machine.
 TIMEOUT_SECONDS = 600
+
+
+def check_ending(status, expected_status, stdout, stderr):
+    assert status == expected_status, stdout[-3000:] + stderr[-6000:]
+    # A sanitizer's report can hide behind an expected status of 1.
+    assert "Sanitizer" not in stderr and "runtime error:" not in stderr, stderr
 
 
 def run(*words, status=0, stdin="", cwd=None):
@@ -23,7 +32,48 @@ def run(*words, status=0, stdin="", cwd=None):
         errors="replace",
         timeout=TIMEOUT_SECONDS,
     )
-    assert result.returncode == status, result.stdout[-3000:] + result.stderr[-6000:]
-    # A sanitizer's report can hide behind an expected status of 1.
-    assert "Sanitizer" not in result.stderr and "runtime error:" not in result.stderr, result.stderr
+    check_ending(result.returncode, status, result.stdout, result.stderr)
     return result
+
+
+class Session:
+    """A running engine to talk to. Leaving the `with` block closes its input and checks that it ends well."""
+
+    def __init__(self, *words):
+        self.errors = tempfile.TemporaryFile("w+", errors="replace")
+        pipe = subprocess.PIPE
+        self.process = subprocess.Popen([QUORIN, *map(str, words)], stdin=pipe, stdout=pipe, stderr=self.errors)
+        self.lines = queue.Queue()
+        self.reader = threading.Thread(target=self._read, daemon=True)
+        self.reader.start()
+
+    def _read(self):
+        for line in self.process.stdout:
+            self.lines.put(line.decode(errors="replace").removesuffix("\n"))
+        self.lines.put(None)
+
+    def send(self, line):
+        self.process.stdin.write((line if isinstance(line, bytes) else line.encode()) + b"\n")
+        self.process.stdin.flush()
+
+    def read_line(self):
+        line = self.lines.get(timeout=TIMEOUT_SECONDS)
+        assert line is not None, "The engine has ended:\n" + self.stderr()
+        return line
+
+    def stderr(self):
+        return Path(f"/proc/self/fd/{self.errors.fileno()}").read_text(errors="replace")
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, failure, *_):
+        try:
+            if failure is None:
+                self.process.stdin.close()
+                check_ending(self.process.wait(TIMEOUT_SECONDS), 0, "", self.stderr())
+                self.remaining_lines = list(iter(self.lines.get, None))
+        finally:
+            self.process.kill()
+            self.process.wait()
+            self.errors.close()

@@ -1,0 +1,113 @@
+#include <iostream>
+
+#include "commands/analysis/analysis_engine.h"
+#include "commands/command_line.h"
+#include "commands/log_setup.h"
+#include "commands/subcommands.h"
+#include "commands/version_info.h"
+#include "core/global.h"
+#include "core/logger.h"
+#include "nn/nn_evaluator.h"
+#include "nn/score_value.h"
+#include "play/setup.h"
+
+namespace {
+
+int readNumAnalysisThreads(const ConfigParser& cfg, std::optional<int> flag) {
+  constexpr int MAX_THREADS = 16384;
+  if (!flag) return cfg.getInt("numAnalysisThreads", 1, MAX_THREADS);
+  if (cfg.contains("numAnalysisThreads")) {
+    throw StringError("When specifying numAnalysisThreads in the config (" + cfg.getFileName() +
+                      "), it is redundant and disallowed to also specify it via -analysis-threads");
+  }
+  if (*flag < 1 || *flag > MAX_THREADS)
+    throw StringError("Invalid value for numAnalysisThreads: " + Global::intToString(*flag));
+  return *flag;
+}
+
+AnalysisSettings loadSettings(ConfigParser& cfg, int numAnalysisThreads) {
+  AnalysisSettings settings;
+  settings.numAnalysisThreads = numAnalysisThreads;
+  settings.logAllRequests = cfg.getBoolOr("logAllRequests", false);
+  settings.logAllResponses = cfg.getBoolOr("logAllResponses", false);
+  settings.logSearchInfo = cfg.getBoolOr("logSearchInfo", false);
+  settings.defaults = {
+      .params = loadAnalysisParams(cfg, C_EMPTY),
+      .analysisPVLen = cfg.getIntOr("analysisPVLen", 1, 100, 15),
+      .assumeMultipleStartingBlackMovesAreHandicap = cfg.getBoolOr("assumeMultipleStartingBlackMovesAreHandicap", true),
+      .preventCleanupPhase = cfg.getBoolOr("preventCleanupPhase", true),
+  };
+  return settings;
+}
+
+struct Flags {
+  std::optional<int> numAnalysisThreads;
+  bool quitWithoutWaiting = false;
+};
+
+void serve(const QuorinCommandLine& commandLine, const Flags& flags, Logger& logger) {
+  const std::string modelFile = commandLine.getModelFile();
+  ConfigParser cfg = commandLine.getConfig();
+  cfg.applyAlias("numSearchThreadsPerAnalysisThread", "numSearchThreads");
+  const int numThreads = readNumAnalysisThreads(cfg, flags.numAnalysisThreads);
+  Rand seedRand;
+  if (cfg.getBoolOr("forDeterministicTesting", false)) seedRand.init("forDeterministicTesting");
+
+  addEngineLogFile(logger, cfg, seedRand);
+  const bool logToStderr = cfg.getBoolOr("logToStderr", true);
+  logger.setLogToStderr(logToStderr);
+  logger.setLogTime(cfg.getBoolOr("logTimeStamp", true));
+  const auto announce = [&](const std::string& text) {
+    logger.write(text);
+    if (!logToStderr) std::cerr << text << std::endl;
+  };
+  logger.write("Analysis Engine starting...");
+  announce(VersionInfo::versionString());
+
+  const AnalysisSettings settings = loadSettings(cfg, numThreads);
+  Setup::initializeSession(cfg);
+  const std::unique_ptr<NNEvaluator> nnEval = Setup::initializeNNEvaluator(
+      {.name = modelFile, .file = modelFile}, cfg, logger, seedRand,
+      {.mode = Setup::MODE_ANALYSIS,
+       .expectedConcurrentEvals = numThreads * settings.defaults.params.search.numSearchThreads});
+  cfg.warnUnusedKeys(std::cerr, &logger);
+  logger.write("Loaded config " + cfg.getFileName());
+  logger.write("Loaded model " + modelFile);
+  commandLine.logOverrides(logger);
+
+  // Reading would otherwise flush the output behind the writer thread's back.
+  std::cin.tie(nullptr);
+  AnalysisEngine engine(settings, cfg, *nnEval, logger, seedRand, std::cout);
+  logger.write("Analyzing up to " + Global::intToString(numThreads) + " positions at at time in parallel");
+  announce("Started, ready to begin handling requests");
+  Logger::logThreadUncaught("request loop", &logger, [&] { engine.analysisRequestLoop(std::cin); });
+  if (flags.quitWithoutWaiting) engine.abandonRequests();
+  engine.finish();
+  logEvaluatorStats(logger, *nnEval);
+}
+
+}  // namespace
+
+int Subcommands::analysis(const Arguments& args) {
+  Board::initHash();
+  ScoreValue::initTables();
+
+  Flags flags;
+  QuorinCommandLine commandLine("Run Quorin parallel JSON-based analysis engine.");
+  commandLine.addConfigFileArg("", "analysis_example.cfg");
+  commandLine.addModelFileArg();
+  commandLine.setShortUsageArgLimit();
+  commandLine.addOverrideConfigArg();
+  commandLine.addOptional(
+      &flags.numAnalysisThreads, "analysis-threads", "THREADS",
+      "Analyze up to this many positions in parallel. Equivalent to numAnalysisThreads in the config.");
+  commandLine.addSwitch(&flags.quitWithoutWaiting, "quit-without-waiting",
+                        "When stdin is closed, quit quickly without waiting for queued tasks");
+  commandLine.parse(args);
+
+  Logger logger;
+  serve(commandLine, flags, logger);
+  ScoreValue::freeTables();
+  logger.write("All cleaned up, quitting");
+  return 0;
+}
