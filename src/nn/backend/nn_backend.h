@@ -13,6 +13,7 @@
 
 class Logger;
 struct ComputeBuffers;
+struct Kernels;
 class Model;
 
 // The vectors the arithmetic runs on. Every width gives the same results, bit for bit.
@@ -30,6 +31,9 @@ std::unique_ptr<LoadedModel> loadModelFile(const std::string& fileName, const st
 // The widths this processor can run, narrowest first; never empty.
 std::vector<VectorWidth> supportedVectorWidths();
 VectorWidth widestVectorWidth();
+
+// Throws StringError for a width that is not supported.
+const Kernels& kernelsFor(VectorWidth width);
 
 }  // namespace NNBackend
 

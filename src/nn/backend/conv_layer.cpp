@@ -1,0 +1,255 @@
+#include "nn/backend/conv_layer.h"
+
+#include <algorithm>
+#include <array>
+#include <cassert>
+#include <vector>
+
+#include "core/errors.h"
+
+namespace {
+
+// The output channels are computed a few at a time, so that their products are still cached when they are delivered.
+constexpr int CHANNELS_PER_PASS = 32;
+
+// Weights that stay in the cache can be read once for every few tiles, and then the tiles stay there too. Larger ones
+// should serve as many tiles as a full batch has each time they are fetched.
+constexpr size_t MAX_CACHED_WEIGHTS = 128 * 1024;
+constexpr int FEW_TILES = 26;
+constexpr int MANY_TILES = 104;
+constexpr int MAX_CHUNK_POINTS = 208;
+
+// Row i evaluates a kernel, read as a polynomial, at the interpolation point 0, 1, -1, 2 or -2, and scales the value.
+// The last point is infinity, which picks the leading coefficient.
+constexpr double WEIGHT_TRANSFORM[TILE_SIDE - 1][5] = {
+    {1.0 / 4, 0, 0, 0, 0},
+    {-1.0 / 6, -1.0 / 6, -1.0 / 6, -1.0 / 6, -1.0 / 6},
+    {-1.0 / 6, 1.0 / 6, -1.0 / 6, 1.0 / 6, -1.0 / 6},
+    {1.0 / 24, 1.0 / 12, 1.0 / 6, 1.0 / 3, 2.0 / 3},
+    {1.0 / 24, -1.0 / 12, 1.0 / 6, -1.0 / 3, 2.0 / 3},
+};
+
+template <int KERNEL_SIDE>
+std::array<double, TILE_SIDE> transformKernelLine(auto coefficient) {
+  std::array<double, TILE_SIDE> line{};
+  for (int point = 0; point < TILE_SIDE - 1; point++) {
+    for (int i = 0; i < KERNEL_SIDE; i++) line[point] += WEIGHT_TRANSFORM[point][i] * coefficient(i);
+  }
+  line.back() = coefficient(KERNEL_SIDE - 1);
+  return line;
+}
+
+// Writes the tile's elements `stride` floats apart.
+template <int KERNEL_SIDE>
+void transformKernel(const float* kernel, float* tile, size_t stride) {
+  std::array<std::array<double, TILE_SIDE>, KERNEL_SIDE> rows{};
+  for (int y = 0; y < KERNEL_SIDE; y++) {
+    rows[y] = transformKernelLine<KERNEL_SIDE>([&](int x) { return static_cast<double>(kernel[y * KERNEL_SIDE + x]); });
+  }
+  for (int x = 0; x < TILE_SIDE; x++) {
+    const auto column = transformKernelLine<KERNEL_SIDE>([&](int y) { return rows[y][x]; });
+    for (int y = 0; y < TILE_SIDE; y++) tile[(y * TILE_SIDE + x) * stride] = static_cast<float>(column[y]);
+  }
+}
+
+// The weights from one input channel to a panel of output channels, as [element or tap][channel of the panel].
+void collectPanelRows(const ConvLayerDesc& desc, bool asTiles, int in, int firstOut, int width,
+                      std::vector<float>& rows) {
+  const size_t numTaps = static_cast<size_t>(desc.convYSize) * desc.convXSize;
+  rows.assign((asTiles ? TILE_ELEMENTS : numTaps) * width, 0.0f);
+  for (int i = 0; i < std::min(width, desc.outChannels - firstOut); i++) {
+    const float* kernel = &desc.weights[(static_cast<size_t>(firstOut + i) * desc.inChannels + in) * numTaps];
+    if (!asTiles) {
+      for (size_t tap = 0; tap < numTaps; tap++) rows[tap * width + i] = kernel[tap];
+    } else if (desc.convXSize == 3) {
+      transformKernel<3>(kernel, &rows[i], width);
+    } else {
+      transformKernel<5>(kernel, &rows[i], width);
+    }
+  }
+}
+
+void requireUndilated(const ConvLayerDesc& desc) {
+  if (desc.dilationX != 1 || desc.dilationY != 1) {
+    throw StringError("Eigen backend: Encountered convolution dilation factors other than 1, not supported");
+  }
+}
+
+// Where the kernels differ in size, zeros surround the smaller one.
+ConvLayerDesc concatenate(const ConvLayerDesc& first, const ConvLayerDesc& second) {
+  ConvLayerDesc both{.convYSize = std::max(first.convYSize, second.convYSize),
+                     .convXSize = std::max(first.convXSize, second.convXSize),
+                     .inChannels = first.inChannels,
+                     .outChannels = first.outChannels + second.outChannels};
+  const size_t numTaps = static_cast<size_t>(both.convYSize) * both.convXSize;
+  for (const ConvLayerDesc* part : {&first, &second}) {
+    requireUndilated(*part);
+    const size_t top = (both.convYSize - part->convYSize) / 2;
+    const size_t left = (both.convXSize - part->convXSize) / 2;
+    for (auto source = part->weights.begin(); source != part->weights.end();) {
+      const size_t kernelStart = both.weights.size();
+      both.weights.resize(kernelStart + numTaps);
+      for (int y = 0; y < part->convYSize; y++, source += part->convXSize) {
+        std::copy_n(source, part->convXSize, &both.weights[kernelStart + (top + y) * both.convXSize + left]);
+      }
+    }
+  }
+  return both;
+}
+
+TilePlanes reserveTilePlanes(AlignedFloats& storage, int numElements, int numGroups, int numItems, int lanes) {
+  constexpr ptrdiff_t LINE_FLOATS = 16;
+  const ptrdiff_t groupStride = ptrdiff_t{numItems} * lanes;
+  // An odd number of cache lines apart, the elements of a tile do not compete for the same few cache sets.
+  const ptrdiff_t elementStride = ((numGroups * groupStride + LINE_FLOATS - 1) / LINE_FLOATS | 1) * LINE_FLOATS;
+  return {{storage.reserve(numElements * elementStride), groupStride}, elementStride};
+}
+
+Destination destinationOf(const Tensor& output, const ConvEpilogue& epilogue, int firstGroup, int lanes) {
+  Destination destination{Destination::Mode::PLAIN, output.planes(firstGroup), nullptr, {}};
+  if (epilogue.batchNorm != nullptr) {
+    destination.mode = Destination::Mode::NORMALIZED;
+    destination.normalization = epilogue.batchNorm->normalization(firstGroup * lanes);
+  }
+  if (epilogue.trunk != nullptr) {
+    assert(epilogue.batchNorm != nullptr && epilogue.trunk->numChannels() == output.numChannels());
+    destination.mode = Destination::Mode::RESIDUAL;
+    destination.trunk = epilogue.trunk->planes(firstGroup).data;
+  }
+  return destination;
+}
+
+}  // namespace
+
+ConvLayer::ConvLayer(const ConvLayerDesc& desc, const Kernels& kernels)
+    : method_(methodFor(desc)),
+      convYSize_(desc.convYSize),
+      convXSize_(desc.convXSize),
+      outChannels_(desc.outChannels),
+      numElements_(method_ == Method::WINOGRAD ? TILE_ELEMENTS : 1),
+      depth_(desc.inChannels),
+      groupsPerPass_(CHANNELS_PER_PASS / kernels.lanes) {
+  requireUndilated(desc);
+  // A patch is made of whole vectors.
+  if (method_ == Method::PATCHES) depth_ = convYSize_ * convXSize_ * ceilDiv(depth_, kernels.lanes) * kernels.lanes;
+  packWeights(desc, kernels.lanes);
+}
+
+ConvLayer::ConvLayer(const ConvLayerDesc& first, const ConvLayerDesc& second, const Kernels& kernels)
+    : ConvLayer(concatenate(first, second), kernels) {}
+
+ConvLayer::Method ConvLayer::methodFor(const ConvLayerDesc& desc) {
+  if (desc.convXSize != desc.convYSize) return Method::PATCHES;
+  if (desc.convXSize == 3 || desc.convXSize == 5) return Method::WINOGRAD;
+  return desc.convXSize == 1 ? Method::POINTWISE : Method::PATCHES;
+}
+
+void ConvLayer::packWeights(const ConvLayerDesc& desc, int lanes) {
+  const auto depth = static_cast<size_t>(depth_);
+  const int paddedChannels = ceilDiv(outChannels_, lanes) * lanes;
+  const int fullWidth = GROUPS_PER_PANEL * lanes;
+  weights_.reserve(depth * (static_cast<size_t>(numElements_) * paddedChannels + fullWidth));
+
+  const bool asTiles = method_ == Method::WINOGRAD;
+  std::vector<float> rows;
+  for (int firstOut = 0; firstOut < paddedChannels; firstOut += fullWidth) {
+    const int width = std::min(fullWidth, paddedChannels - firstOut);
+    const int passStart = firstOut - firstOut % CHANNELS_PER_PASS;
+    const int passWidth = std::min(CHANNELS_PER_PASS, paddedChannels - passStart);
+    float* const panel =
+        weights_.data() + depth * (static_cast<size_t>(passStart) * numElements_ + firstOut - passStart);
+    // The next element is in the next product, whereas the next tap is further down the same panel.
+    const size_t rowStride = asTiles ? depth * passWidth : depth / convYSize_ / convXSize_ * width;
+    for (int in = 0; in < desc.inChannels; in++) {
+      collectPanelRows(desc, asTiles, in, firstOut, width, rows);
+      for (size_t row = 0; row < rows.size() / width; row++) {
+        std::copy_n(&rows[row * width], width, panel + row * rowStride + static_cast<size_t>(in) * width);
+      }
+    }
+  }
+}
+
+int ConvLayer::maxChunkItems() const {
+  if (method_ != Method::WINOGRAD) return MAX_CHUNK_POINTS;
+  return size_t{TILE_ELEMENTS} * depth_ * outChannels_ <= MAX_CACHED_WEIGHTS ? FEW_TILES : MANY_TILES;
+}
+
+TileRange ConvLayer::tilesOf(Workspace& workspace, Chunk chunk, int numGroups) const {
+  return {workspace.layout.tilePoints(convXSize_).data() + chunk.first * TILE_ELEMENTS, chunk.count, numGroups};
+}
+
+void ConvLayer::apply(Workspace& workspace, Tensor& input, Tensor& output, const ConvEpilogue& epilogue) const {
+  assert(&input != &output);
+  BatchLayout& layout = workspace.layout;
+  const int lanes = workspace.kernels.lanes;
+  input.clearPoint(layout.outsidePoint());
+  output.reshape(layout, outChannels_);
+
+  const int numItems = method_ == Method::WINOGRAD
+                           ? static_cast<int>(layout.tilePoints(convXSize_).size()) / TILE_ELEMENTS
+                           : layout.numPoints();
+  Chunk chunk{0, 0};
+  for (int chunksLeft = ceilDiv(numItems, maxChunkItems()); chunksLeft > 0; chunksLeft--, chunk.first += chunk.count) {
+    chunk.count = ceilDiv(numItems - chunk.first, chunksLeft);
+    const TilePlanes inputs = prepareInputs(workspace, input, chunk);
+    for (int firstGroup = 0; firstGroup < output.numGroups(); firstGroup += groupsPerPass_) {
+      const int numGroups = std::min(groupsPerPass_, output.numGroups() - firstGroup);
+      const TilePlanes products = reserveTilePlanes(workspace.products, numElements_, numGroups, chunk.count, lanes);
+      workspace.kernels.multiply({.input = inputs,
+                                  .weights = weights_.data() + ptrdiff_t{firstGroup} * lanes * numElements_ * depth_,
+                                  .output = products,
+                                  .numElements = numElements_,
+                                  .numItems = chunk.count,
+                                  .depth = depth_,
+                                  .numGroups = numGroups});
+      deliver(workspace, products, chunk, numGroups, destinationOf(output, epilogue, firstGroup, lanes));
+    }
+  }
+  if (epilogue.batchNorm != nullptr) output.clearMaskedPoints(layout);
+}
+
+TilePlanes ConvLayer::prepareInputs(Workspace& workspace, const Tensor& input, Chunk chunk) const {
+  if (method_ == Method::POINTWISE) return {{input.vectorAt(0, chunk.first), input.planes().groupStride}, 0};
+
+  const int lanes = workspace.kernels.lanes;
+  const int numGroups = ceilDiv(depth_, lanes);
+  const TilePlanes inputs = reserveTilePlanes(workspace.productInputs, numElements_, numGroups, chunk.count, lanes);
+  if (method_ == Method::WINOGRAD) {
+    workspace.kernels.transformInput(input.planes(), tilesOf(workspace, chunk, numGroups), inputs);
+  } else {
+    copyPatches(workspace, input, chunk, inputs.first);
+  }
+  return inputs;
+}
+
+void ConvLayer::copyPatches(const Workspace& workspace, const Tensor& input, Chunk chunk, Planes patches) const {
+  const int lanes = workspace.kernels.lanes;
+  auto row = workspace.layout.rows().begin();
+  for (int item = 0; item < chunk.count; item++) {
+    while (chunk.first + item >= row->firstPoint + row->numPoints()) ++row;
+    const int centre = chunk.first + item - row->firstPoint;
+    const int top = centre / row->xSize - (convYSize_ - 1) / 2;
+    const int left = centre % row->xSize - (convXSize_ - 1) / 2;
+    ptrdiff_t target = ptrdiff_t{item} * lanes;
+    for (int y = top; y < top + convYSize_; y++) {
+      for (int x = left; x < left + convXSize_; x++) {
+        const bool isInside = x >= 0 && x < row->xSize && y >= 0 && y < row->ySize;
+        const int point = isInside ? row->firstPoint + y * row->xSize + x : workspace.layout.outsidePoint();
+        for (int group = 0; group < input.numGroups(); group++, target += patches.groupStride) {
+          std::copy_n(input.vectorAt(group, point), lanes, patches.data + target);
+        }
+      }
+    }
+  }
+}
+
+void ConvLayer::deliver(Workspace& workspace, TilePlanes products, Chunk chunk, int numGroups,
+                        const Destination& destination) const {
+  const Kernels& kernels = workspace.kernels;
+  if (method_ == Method::WINOGRAD) {
+    const auto deliverTiles = convXSize_ == 3 ? kernels.deliverTiles3x3 : kernels.deliverTiles5x5;
+    deliverTiles(products, tilesOf(workspace, chunk, numGroups), destination);
+  } else {
+    kernels.deliverPoints(products.first, {chunk.first, chunk.count, numGroups}, destination);
+  }
+}

@@ -1,0 +1,97 @@
+#pragma once
+
+#include <cstddef>
+
+// The backend's inner loops, compiled once for each vector width.
+//
+// Channels are stored in groups that fill one vector of `lanes` floats, so every loop works on whole vectors and no
+// lane ever meets another. Each output is therefore the same sequence of roundings at any width and in any batch.
+//
+// This header is also compiled with AVX-512 enabled, so it must stay free of inline functions: the linker might keep
+// that copy for everybody.
+
+// A Winograd tile covers 6 x 6 points of the input.
+constexpr int TILE_SIDE = 6;
+constexpr int TILE_ELEMENTS = TILE_SIDE * TILE_SIDE;
+
+// The product kernel works on two channel groups at a time, or on one when no more is left.
+constexpr int GROUPS_PER_PANEL = 2;
+
+// Channel c of item i (a point or a tile) is data[c / lanes * groupStride + i * lanes + c % lanes].
+struct Planes {
+  float* data;
+  ptrdiff_t groupStride;
+};
+
+// One set of planes for each element of a tile, `elementStride` floats apart.
+struct TilePlanes {
+  Planes first;
+  ptrdiff_t elementStride;
+};
+
+// Consecutive points of some planes, over their first groups.
+struct PointRange {
+  int firstPoint;
+  int numPoints;
+  int numGroups;
+};
+
+// value -> max(value * scale + offset, floor), with a scale and an offset for each channel.
+struct Normalization {
+  const float* scale;
+  const float* offset;
+  float floor;
+};
+
+struct TileRange {
+  const int* points;  // for each tile, the point under each of its elements
+  int numTiles;
+  int numGroups;
+};
+
+// For each element, (items x depth) inputs times (depth x channels) weights.
+struct Product {
+  TilePlanes input;
+  const float* weights;  // [element][panel][depth][channel of the panel], and one more panel that may be prefetched
+  TilePlanes output;
+  int numElements;
+  int numItems;
+  int depth;
+  int numGroups;
+};
+
+// Where the sums of a convolution go.
+struct Destination {
+  enum class Mode {
+    PLAIN,       // output = sum
+    NORMALIZED,  // output = normalization(sum)
+    RESIDUAL,    // trunk += sum, and output = normalization(trunk)
+  };
+
+  Mode mode;
+  Planes output;
+  float* trunk;  // laid out like the output
+  Normalization normalization;
+};
+
+struct Kernels {
+  int lanes;
+
+  // From dense [point][channel] values; lanes beyond the last channel become 0.
+  void (*import)(const float* dense, int numChannels, Planes output, PointRange range);
+  // Gives every point the same channel values.
+  void (*fill)(const float* values, Planes output, PointRange range);
+  void (*normalize)(Planes input, Normalization normalization, Planes output, PointRange range);
+  // The sum and the maximum (at least 0) of each channel.
+  void (*pool)(Planes input, PointRange range, float* sums, float* maxima);
+
+  void (*transformInput)(Planes input, TileRange tiles, TilePlanes output);
+  void (*multiply)(const Product& product);
+  // These deliver products that start at item 0: tiles of a 3x3 or a 5x5 convolution, or the sums themselves.
+  void (*deliverTiles3x3)(TilePlanes products, TileRange tiles, const Destination& destination);
+  void (*deliverTiles5x5)(TilePlanes products, TileRange tiles, const Destination& destination);
+  void (*deliverPoints)(Planes products, PointRange range, const Destination& destination);
+};
+
+extern const Kernels KERNELS_256;
+extern const Kernels KERNELS_512;

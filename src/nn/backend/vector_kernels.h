@@ -1,0 +1,335 @@
+#pragma once
+
+#include "nn/backend/kernels.h"
+
+// The kernels, written once over an instruction set `Isa`, which gives:
+//   Vector, LANES, NUM_REGISTERS
+//   load, loadFirst, store, broadcast, multiplyAdd, max (which passes on a NaN in its second argument)
+// `Isa` must be local to its translation unit, so that no code built for it is shared with another. For the same
+// reason nothing here calls the standard library.
+template <typename Isa>
+class VectorKernels {
+ public:
+  static constexpr Kernels table() {
+    return {
+        .lanes = LANES,
+        .import = import,
+        .fill = fill,
+        .normalize = normalize,
+        .pool = pool,
+        .transformInput = transformInput,
+        .multiply = multiply,
+        .deliverTiles3x3 = deliverTiles<3>,
+        .deliverTiles5x5 = deliverTiles<5>,
+        .deliverPoints = deliverPoints,
+    };
+  }
+
+ private:
+  using Vector = typename Isa::Vector;
+  using Mode = Destination::Mode;
+  static constexpr ptrdiff_t LANES = Isa::LANES;
+  static constexpr ptrdiff_t CACHE_LINE_BYTES = 64;
+
+  static float* at(Planes planes, int group, int item) {
+    return planes.data + group * planes.groupStride + item * LANES;
+  }
+
+  // a * factor + b
+  static Vector scaleAdd(Vector a, float factor, Vector b) { return Isa::multiplyAdd(a, Isa::broadcast(factor), b); }
+
+  // The normalisation of one channel group, held in registers.
+  struct Normalizer {
+    Normalizer() = default;
+    Normalizer(Normalization normalization, int group)
+        : scale(Isa::load(normalization.scale + group * LANES)),
+          offset(Isa::load(normalization.offset + group * LANES)),
+          floor(Isa::broadcast(normalization.floor)) {}
+
+    Vector operator()(Vector value) const { return Isa::max(floor, Isa::multiplyAdd(value, scale, offset)); }
+
+    Vector scale{};
+    Vector offset{};
+    Vector floor{};
+  };
+
+  // Takes the sums of one channel group to their destination.
+  template <Mode MODE>
+  struct Sink {
+    Sink(const Destination& destination, int group) : output(at(destination.output, group, 0)) {
+      if constexpr (MODE != Mode::PLAIN) normalizer = Normalizer(destination.normalization, group);
+      if constexpr (MODE == Mode::RESIDUAL) trunk = destination.trunk + group * destination.output.groupStride;
+    }
+
+    void put(int point, Vector sum) const {
+      if constexpr (MODE == Mode::RESIDUAL) {
+        sum += Isa::load(trunk + point * LANES);
+        Isa::store(trunk + point * LANES, sum);
+      }
+      Isa::store(output + point * LANES, MODE == Mode::PLAIN ? sum : normalizer(sum));
+    }
+
+    float* output;
+    float* trunk = nullptr;
+    Normalizer normalizer;
+  };
+
+  // Calls deliver(group, sink) with the choice of mode made outside the loops.
+  static void forEachSink(const Destination& destination, int numGroups, auto deliver) {
+    for (int group = 0; group < numGroups; group++) {
+      switch (destination.mode) {
+        case Mode::PLAIN:
+          deliver(group, Sink<Mode::PLAIN>(destination, group));
+          break;
+        case Mode::NORMALIZED:
+          deliver(group, Sink<Mode::NORMALIZED>(destination, group));
+          break;
+        case Mode::RESIDUAL:
+          deliver(group, Sink<Mode::RESIDUAL>(destination, group));
+          break;
+      }
+    }
+  }
+
+  static void import(const float* dense, int numChannels, Planes output, PointRange range) {
+    for (int group = 0; group < range.numGroups; group++) {
+      const ptrdiff_t channelsLeft = numChannels - group * LANES;
+      const int count = static_cast<int>(channelsLeft < LANES ? channelsLeft : LANES);
+      const float* in = dense + group * LANES;
+      float* out = at(output, group, range.firstPoint);
+      for (ptrdiff_t i = 0; i < range.numPoints; i++) {
+        Isa::store(out + i * LANES, Isa::loadFirst(in + i * numChannels, count));
+      }
+    }
+  }
+
+  static void fill(const float* values, Planes output, PointRange range) {
+    for (int group = 0; group < range.numGroups; group++) {
+      const Vector value = Isa::load(values + group * LANES);
+      float* out = at(output, group, range.firstPoint);
+      for (int i = 0; i < range.numPoints; i++) Isa::store(out + i * LANES, value);
+    }
+  }
+
+  static void normalize(Planes input, Normalization normalization, Planes output, PointRange range) {
+    for (int group = 0; group < range.numGroups; group++) {
+      const Normalizer normalizer(normalization, group);
+      const float* in = at(input, group, range.firstPoint);
+      float* out = at(output, group, range.firstPoint);
+      for (int i = 0; i < range.numPoints; i++) Isa::store(out + i * LANES, normalizer(Isa::load(in + i * LANES)));
+    }
+  }
+
+  static void pool(Planes input, PointRange range, float* sums, float* maxima) {
+    for (int group = 0; group < range.numGroups; group++) {
+      const float* in = at(input, group, range.firstPoint);
+      Vector sum{};
+      Vector maximum{};
+      for (int i = 0; i < range.numPoints; i++) {
+        const Vector value = Isa::load(in + i * LANES);
+        sum += value;
+        maximum = Isa::max(maximum, value);
+      }
+      Isa::store(sums + group * LANES, sum);
+      Isa::store(maxima + group * LANES, maximum);
+    }
+  }
+
+  // One row or column of a tile.
+  struct Line {
+    Vector v[TILE_SIDE];
+  };
+
+  [[gnu::always_inline]] static Line lineOf(auto element) {
+    return {{element(0), element(1), element(2), element(3), element(4), element(5)}};
+  }
+
+  // Multiplies by the input matrix of the interpolation points 0, 1, -1, 2, -2 and infinity.
+  [[gnu::always_inline]] static Line spread(const Line& line) {
+    const Vector* d = line.v;
+    const Vector evenAtOne = scaleAdd(d[2], -4.0f, d[4]);
+    const Vector oddAtOne = scaleAdd(d[1], -4.0f, d[3]);
+    const Vector evenAtTwo = d[4] - d[2];
+    const Vector oddAtTwo = d[3] - d[1];
+    return {{
+        scaleAdd(d[0] - d[2], 4.0f, evenAtTwo),
+        evenAtOne + oddAtOne,
+        evenAtOne - oddAtOne,
+        scaleAdd(oddAtTwo, 2.0f, evenAtTwo),
+        scaleAdd(oddAtTwo, -2.0f, evenAtTwo),
+        scaleAdd(oddAtTwo, -4.0f, d[5] - d[3]),
+    }};
+  }
+
+  // Multiplies by the output matrix, which leaves four values for a 3-wide kernel and two for a 5-wide one.
+  template <int KERNEL_SIDE>
+  [[gnu::always_inline]] static Line gather(const Line& line) {
+    const Vector* m = line.v;
+    const Vector evenAtOne = m[1] + m[2];
+    const Vector oddAtOne = m[1] - m[2];
+    const Vector evenAtTwo = m[3] + m[4];
+    const Vector oddAtTwo = m[3] - m[4];
+    const Vector first = m[0] + evenAtOne + evenAtTwo;
+    const Vector second = scaleAdd(oddAtTwo, 2.0f, oddAtOne);
+    if constexpr (KERNEL_SIDE == 5) return {{first, second + m[5]}};
+    return {{first, second, scaleAdd(evenAtTwo, 4.0f, evenAtOne), scaleAdd(oddAtTwo, 8.0f, oddAtOne) + m[5]}};
+  }
+
+  static void transformInput(Planes input, TileRange tiles, TilePlanes output) {
+    for (int group = 0; group < tiles.numGroups; group++) {
+      const float* in = at(input, group, 0);
+      for (int tile = 0; tile < tiles.numTiles; tile++) {
+        const int* points = tiles.points + tile * TILE_ELEMENTS;
+        Line columns[TILE_SIDE];
+#pragma GCC unroll 6
+        for (int x = 0; x < TILE_SIDE; x++) {
+          columns[x] = spread(lineOf([&](int y) { return Isa::load(in + points[y * TILE_SIDE + x] * LANES); }));
+        }
+        float* out = at(output.first, group, tile);
+#pragma GCC unroll 6
+        for (int y = 0; y < TILE_SIDE; y++) {
+          const Line row = spread(lineOf([&](int x) { return columns[x].v[y]; }));
+#pragma GCC unroll 6
+          for (int x = 0; x < TILE_SIDE; x++) Isa::store(out + (y * TILE_SIDE + x) * output.elementStride, row.v[x]);
+        }
+      }
+    }
+  }
+
+  template <int KERNEL_SIDE>
+  static void deliverTiles(TilePlanes products, TileRange tiles, const Destination& destination) {
+    constexpr int MARGIN = KERNEL_SIDE / 2;
+    constexpr int OUTPUT_SIDE = TILE_SIDE - 2 * MARGIN;
+    forEachSink(destination, tiles.numGroups, [products, tiles](int group, const auto sink) {
+      for (int tile = 0; tile < tiles.numTiles; tile++) {
+        const float* in = at(products.first, group, tile);
+        Line rows[TILE_SIDE];
+#pragma GCC unroll 6
+        for (int y = 0; y < TILE_SIDE; y++) {
+          rows[y] = gather<KERNEL_SIDE>(
+              lineOf([&](int x) { return Isa::load(in + (y * TILE_SIDE + x) * products.elementStride); }));
+        }
+        const int* points = tiles.points + tile * TILE_ELEMENTS + MARGIN * TILE_SIDE + MARGIN;
+#pragma GCC unroll 4
+        for (int x = 0; x < OUTPUT_SIDE; x++) {
+          const Line column = gather<KERNEL_SIDE>(lineOf([&](int y) { return rows[y].v[x]; }));
+#pragma GCC unroll 4
+          for (int y = 0; y < OUTPUT_SIDE; y++) sink.put(points[y * TILE_SIDE + x], column.v[y]);
+        }
+      }
+    });
+  }
+
+  static void deliverPoints(Planes products, PointRange range, const Destination& destination) {
+    forEachSink(destination, range.numGroups, [products, range](int group, const auto sink) {
+      const float* in = at(products, group, 0);
+      for (int i = 0; i < range.numPoints; i++) sink.put(range.firstPoint + i, Isa::load(in + i * LANES));
+    });
+  }
+
+  // The product of one element's inputs and one panel of its weights.
+  struct Panel {
+    Planes input;
+    const float* weights;
+    Planes output;
+    int depth;
+  };
+
+  // The weights of a large network come from main memory, each for just a few multiplications. Fetching the next panel
+  // at an even pace, over all the strips of this one, hides the wait.
+  struct Prefetcher {
+    const char* next;
+    ptrdiff_t step;
+  };
+
+  // The most items whose sums fit in the registers beside one row of weights and one input.
+  static constexpr int maxStripItems(int numGroups) {
+    constexpr int ENOUGH_TO_HIDE_LATENCY = 13;
+    const int fitting = (Isa::NUM_REGISTERS - numGroups - 1) / numGroups;
+    return fitting < ENOUGH_TO_HIDE_LATENCY ? fitting : ENOUGH_TO_HIDE_LATENCY;
+  }
+
+  template <int GROUPS, int ITEMS>
+  [[gnu::always_inline]] static void multiplyStrip(const Panel& panel, int firstItem, Prefetcher& prefetcher) {
+    Vector sums[ITEMS][GROUPS] = {};
+    const float* weights = panel.weights;
+    const float* inputs = at(panel.input, 0, firstItem);
+    for (ptrdiff_t depthLeft = panel.depth; depthLeft > 0; depthLeft -= LANES, inputs += panel.input.groupStride) {
+      const float* const end = inputs + (depthLeft < LANES ? depthLeft : LANES);
+      for (const float* in = inputs; in != end; in++, weights += GROUPS * LANES) {
+        __builtin_prefetch(prefetcher.next);
+        if constexpr (GROUPS * sizeof(Vector) > CACHE_LINE_BYTES)
+          __builtin_prefetch(prefetcher.next + CACHE_LINE_BYTES);
+        prefetcher.next += prefetcher.step;
+#pragma GCC unroll 16
+        for (int item = 0; item < ITEMS; item++) {
+          const Vector input = Isa::broadcast(in[item * LANES]);
+#pragma GCC unroll 2
+          for (int group = 0; group < GROUPS; group++) {
+            sums[item][group] = Isa::multiplyAdd(input, Isa::load(weights + group * LANES), sums[item][group]);
+          }
+        }
+      }
+    }
+#pragma GCC unroll 2
+    for (int group = 0; group < GROUPS; group++) {
+      float* out = at(panel.output, group, firstItem);
+#pragma GCC unroll 16
+      for (int item = 0; item < ITEMS; item++) Isa::store(out + item * LANES, sums[item][group]);
+    }
+  }
+
+  // How the items are cut into strips: as evenly as possible, because a short strip cannot keep the processor busy.
+  struct Strips {
+    int count;
+    int numLong;  // the others have one item fewer
+    ptrdiff_t prefetchStep;
+    void (*multiplyPanel)(const Panel& panel, const Strips& strips);
+  };
+
+  template <int GROUPS, int ITEMS>
+  static void multiplyPanel(const Panel& sharedPanel, const Strips& strips) {
+    const Panel panel = sharedPanel;  // a copy that the stores cannot alias
+    const float* const nextPanel = panel.weights + panel.depth * GROUPS * LANES;
+    Prefetcher prefetcher{reinterpret_cast<const char*>(nextPanel), strips.prefetchStep};
+    int strip = 0;
+    int item = 0;
+    for (; strip < strips.numLong; strip++, item += ITEMS) multiplyStrip<GROUPS, ITEMS>(panel, item, prefetcher);
+    if constexpr (ITEMS > 1) {
+      for (; strip < strips.count; strip++, item += ITEMS - 1)
+        multiplyStrip<GROUPS, ITEMS - 1>(panel, item, prefetcher);
+    }
+  }
+
+  template <int GROUPS, int ITEMS = maxStripItems(GROUPS)>
+  static Strips cutIntoStrips(int numItems, int count) {
+    if constexpr (ITEMS > 1) {
+      if (numItems <= count * (ITEMS - 1)) return cutIntoStrips<GROUPS, ITEMS - 1>(numItems, count);
+    }
+    constexpr int ROW_BYTES = GROUPS * sizeof(Vector);
+    return {count, numItems - count * (ITEMS - 1), (ROW_BYTES + count - 1) / count, multiplyPanel<GROUPS, ITEMS>};
+  }
+
+  template <int GROUPS>
+  static Strips cutIntoStrips(int numItems) {
+    return cutIntoStrips<GROUPS>(numItems, (numItems + maxStripItems(GROUPS) - 1) / maxStripItems(GROUPS));
+  }
+
+  static void multiply(const Product& product) {
+    const Strips wide = cutIntoStrips<GROUPS_PER_PANEL>(product.numItems);
+    const Strips narrow = cutIntoStrips<1>(product.numItems);
+    const float* weights = product.weights;
+    for (int element = 0; element < product.numElements; element++) {
+      const Planes input{product.input.first.data + element * product.input.elementStride,
+                         product.input.first.groupStride};
+      for (int group = 0; group < product.numGroups; group += GROUPS_PER_PANEL) {
+        const Planes output{at(product.output.first, group, 0) + element * product.output.elementStride,
+                            product.output.first.groupStride};
+        const bool isWide = product.numGroups - group >= GROUPS_PER_PANEL;
+        const Strips& strips = isWide ? wide : narrow;
+        strips.multiplyPanel({input, weights, output, product.depth}, strips);
+        weights += product.depth * (isWide ? GROUPS_PER_PANEL : 1) * LANES;
+      }
+    }
+  }
+};

@@ -1,0 +1,168 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <sstream>
+
+#include "core/logger.h"
+#include "nn/backend/nn_backend.h"
+#include "support/errors.h"
+#include "support/network_row.h"
+#include "support/reference_network.h"
+#include "support/seeded_model.h"
+
+namespace {
+
+using Sizes = std::vector<std::pair<int, int>>;
+
+std::vector<NetworkRow> makeRows(const ModelDesc& model, const Sizes& sizes) {
+  Rand rand("rows");
+  std::vector<NetworkRow> rows;
+  for (const auto& [xSize, ySize] : sizes) rows.emplace_back(model, xSize, ySize, rand);
+  return rows;
+}
+
+std::vector<NetworkRow> run(const ModelDesc& model, std::vector<NetworkRow> rows, VectorWidth width) {
+  const ComputeContext context({model}, {.vectorWidth = width});
+  ComputeHandle(context).getOutput(viewsOf(rows));
+  return rows;
+}
+
+void expectClose(const std::vector<float>& actual, const std::vector<double>& expected, const std::string& what) {
+  ASSERT_EQ(actual.size(), expected.size()) << what;
+  for (size_t i = 0; i < actual.size(); i++) {
+    ASSERT_NEAR(actual[i], expected[i], 1e-4 * std::max(1.0, std::abs(expected[i]))) << what << " " << i;
+  }
+}
+
+// Runs the boards as one batch, on every vector width.
+void expectAgreesWithReference(const ModelDesc& model, const Sizes& sizes) {
+  const std::vector<NetworkRow> inputs = makeRows(model, sizes);
+  const std::vector<NetworkRow> rows = run(model, inputs, VectorWidth::BITS_256);
+  for (const NetworkRow& row : rows) {
+    SCOPED_TRACE(testing::Message() << row.xSize << "x" << row.ySize);
+    const auto expected = ReferenceNetwork::forward(model, row.xSize, row.ySize, row.spatialInput, row.globalInput);
+    expectClose(row.policy, expected.policy, "policy");
+    expectClose(row.value, expected.value, "value");
+    expectClose(row.scoreValues, expected.scoreValues, "score value");
+    expectClose(row.ownership, expected.ownership, "ownership");
+  }
+  EXPECT_TRUE(run(model, inputs, NNBackend::widestVectorWidth()) == rows) << "the vector widths disagree";
+}
+
+void setKernelSize(ConvLayerDesc& conv, int ySize, int xSize, Rand& rand) {
+  conv.convYSize = ySize;
+  conv.convXSize = xSize;
+  const double bound = std::sqrt(3.0 / (ySize * xSize * conv.inChannels));
+  conv.weights.resize(static_cast<size_t>(ySize * xSize * conv.inChannels * conv.outChannels));
+  for (float& weight : conv.weights) weight = static_cast<float>(rand.nextDouble(-bound, bound));
+}
+
+TEST(Backend, AgreesWithTheReferenceForEveryVersion) {
+  for (int version = 3; version <= 10; version++) {
+    SCOPED_TRACE(version);
+    expectAgreesWithReference(SeededModel::make({.version = version}), {{7, 5}, {2, 3}});
+  }
+}
+
+TEST(Backend, AgreesWithTheReferenceOnAnyBoardInAMixedBatch) {
+  expectAgreesWithReference(SeededModel::make(), {{19, 19}, {1, 1}, {2, 100}, {4, 4}, {37, 13}, {5, 1}, {8, 6}});
+}
+
+// Whole and partial vectors, odd and even numbers of them, and weights too large to stay in the cache.
+TEST(Backend, AgreesWithTheReferenceForAnyNumberOfChannels) {
+  for (const int channels : {2, 15, 16, 17, 40, 83}) {
+    SCOPED_TRACE(channels);
+    const ModelDesc model = SeededModel::make({.numChannels = channels, .numHeadChannels = channels / 2});
+    expectAgreesWithReference(model, {{6, 5}, {3, 9}});
+  }
+}
+
+TEST(Backend, AgreesWithTheReferenceForAnyKernelSizeInAnyLayer) {
+  const Sizes kernelSizes = {{1, 1}, {3, 3}, {5, 5}, {1, 3}, {5, 3}, {7, 7}, {3, 1}};
+  Rand rand("kernels");
+  for (size_t shift = 0; shift < kernelSizes.size(); shift++) {
+    SCOPED_TRACE(shift);
+    ModelDesc model = SeededModel::make({.numChannels = shift % 2 == 0 ? 6 : 18});
+    auto& ordinary = std::get<ResidualBlockDesc>(model.trunk.blocks[0]);
+    auto& pooling = std::get<GlobalPoolingResidualBlockDesc>(model.trunk.blocks[1]);
+    size_t next = shift;
+    for (ConvLayerDesc* conv :
+         {&model.trunk.initialConv, &ordinary.regularConv, &ordinary.finalConv, &pooling.regularConv,
+          &pooling.gpoolConv, &pooling.finalConv, &model.policyHead.p1Conv, &model.policyHead.g1Conv,
+          &model.policyHead.p2Conv, &model.valueHead.v1Conv, &model.valueHead.vOwnershipConv}) {
+      const auto [ySize, xSize] = kernelSizes[next++ % kernelSizes.size()];
+      setKernelSize(*conv, ySize, xSize, rand);
+    }
+    expectAgreesWithReference(model, {{2, 3}, {17, 13}});
+  }
+}
+
+// Every count of tiles and points cuts the products differently.
+TEST(Backend, ARowGivesTheSameBitsInAnyBatchAndAfterAnyOther) {
+  const ModelDesc model = SeededModel::make({.numChannels = 34});
+  for (const VectorWidth width : NNBackend::supportedVectorWidths()) {
+    const ComputeContext context({model}, {.vectorWidth = width});
+    ComputeHandle handle(context);
+    Sizes sizes;
+    for (int numTiles = 1; numTiles <= 15; numTiles++)
+      sizes.emplace_back(4 * numTiles - numTiles % 3, 1 + numTiles % 2);
+    std::vector<NetworkRow> alone = makeRows(model, sizes);
+    std::vector<NetworkRow> together = alone;
+
+    // Not even a neighbour that overflows leaves a trace.
+    std::vector<NetworkRow> poisoned = makeRows(model, {{9, 9}});
+    std::ranges::fill(poisoned[0].globalInput, std::numeric_limits<float>::infinity());
+    std::vector<NNBatchRow> batch = viewsOf(together);
+    batch.insert(batch.begin() + 3, poisoned[0].view());
+    handle.getOutput(batch);
+    EXPECT_TRUE(std::isnan(poisoned[0].policy[0]));
+
+    for (NetworkRow& row : alone) handle.getOutput(std::vector{row.view()});
+    EXPECT_TRUE(alone == together);
+  }
+}
+
+TEST(Backend, OwnershipIsOptionalForEachRow) {
+  const ModelDesc model = SeededModel::make();
+  std::vector<NetworkRow> rows = makeRows(model, {{5, 5}, {6, 4}});
+  std::vector<NetworkRow> expected = run(model, rows, VectorWidth::BITS_256);
+  rows[0].ownership.clear();
+  expected[0].ownership.clear();
+  EXPECT_TRUE(run(model, rows, VectorWidth::BITS_256) == expected);
+}
+
+TEST(Backend, RefusesWhatItCannotRun) {
+  const auto refusalOf = [](const ModelDesc& model, const ComputeOptions& options = {}) {
+    return errorOf([&] { ComputeContext({model}, options); });
+  };
+  const ModelDesc model = SeededModel::make();
+  EXPECT_EQ(refusalOf(model, {.useFP16Mode = EnabledSetting::True}), "Eigen backend: useFP16 = true not supported");
+  EXPECT_EQ(refusalOf(model, {.useNHWCMode = EnabledSetting::False}), "Eigen backend: useNHWC = false not supported");
+
+  const std::string dilation = "Eigen backend: Encountered convolution dilation factors other than 1, not supported";
+  ModelDesc changed = model;
+  changed.trunk.initialConv.dilationX = 2;
+  EXPECT_EQ(refusalOf(changed), dilation);
+  changed = model;
+  changed.policyHead.g1Conv.dilationY = 2;
+  EXPECT_EQ(refusalOf(changed), dilation);
+  changed = model;
+  changed.trunk.blocks.emplace_back(DilatedResidualBlockDesc{});
+  EXPECT_EQ(refusalOf(changed), "Eigen backend: Dilated residual blocks are not supported right now");
+}
+
+TEST(Backend, AHandleLogsItsModelBeforeRefusingTheLayout) {
+  std::ostringstream log;
+  Logger logger;
+  logger.setLogTime(false);
+  logger.addOStream(log);
+  const ComputeContext context({SeededModel::make({.version = 8, .seed = "net"})});
+  EXPECT_EQ(errorOf([&] { ComputeHandle(context, {.logger = &logger, .serverThreadIdx = 3, .inputsUseNHWC = false}); }),
+            "Eigen backend: inputsUseNHWC = false unsupported");
+  EXPECT_EQ(log.str(),
+            ": Eigen (CPU) backend thread 3: Model version 8\n"
+            ": Eigen (CPU) backend thread 3: Model name: net\n");
+}
+
+}  // namespace
