@@ -7,7 +7,11 @@ namespace Subcommands {
 
 int analysis(const Arguments& args);
 int contribute(const Arguments& args);
+int gatekeeper(const Arguments& args);
 int tuner(const Arguments& args);
+int match(const Arguments& args);
+int matchauto(const Arguments& args);
+int selfplay(const Arguments& args);
 int printclockinfo(const Arguments& args);
 int version(const Arguments& args);
 

@@ -1,0 +1,82 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "commands/training/match_results.h"
+#include "commands/training/tournament.h"
+#include "core/rand.h"
+
+class ConfigParser;
+class Logger;
+class NNEvaluator;
+
+// One planned game. It keeps the networks of its players loaded.
+struct AutoMatchPairing {
+  // Of the player for whose sake the game was planned.
+  int focusIdx;
+  int blackIdx;
+  int whiteIdx;
+  std::shared_ptr<NNEvaluator> blackNet;
+  std::shared_ptr<NNEvaluator> whiteNet;
+};
+
+// The networks that planned and running games hold, by model file. Not safe for concurrent use.
+class AutoMatchNetTable {
+ public:
+  using Loader = std::function<std::unique_ptr<NNEvaluator>(const std::string& modelFile)>;
+
+  explicit AutoMatchNetTable(Loader loader) : loader_(std::move(loader)) {}
+
+  // Loads the network unless some game still holds it. It is freed with its last holder.
+  std::shared_ptr<NNEvaluator> acquireNet(const std::string& modelFile);
+
+ private:
+  Loader loader_;
+  std::map<std::string, std::weak_ptr<NNEvaluator>> nets_;
+};
+
+// Plans the games of matchauto: for the bots that have played least, against opponents of about their strength.
+// Safe for concurrent use.
+class AutoMatchState {
+ public:
+  // Throws StringError for bad keys and for unusable bot names.
+  AutoMatchState(const ConfigParser& cfg, std::string resultsDir, const TournamentBots& bots,
+                 AutoMatchNetTable::Loader netLoader);
+
+  // When no game is pending, this reads all results, fits ratings and loads networks, while other callers wait. Throws
+  // if any of that fails, or if there is only one bot.
+  AutoMatchPairing getNextPairing(Logger& logger);
+
+ private:
+  struct Ratings {
+    std::vector<double> elos;
+    std::vector<double> stdevs;
+  };
+
+  int numBots() const { return static_cast<int>(botNames_.size()); }
+
+  void scheduleGames(Logger& logger);
+  Ratings fitRatings(const MatchResults& results, Logger& logger) const;
+  std::vector<int> drawBotOrder();
+  int drawOpponent(int focus, const Ratings& ratings);
+  void planGames(int focus, int opponent);
+
+  const std::string resultsDir_;
+  std::vector<std::string> botNames_;
+  const std::vector<std::string> nnModelFiles_;
+  int64_t logGamesEvery_;
+  int matchRepFactor_;
+
+  std::mutex mutex_;
+  AutoMatchNetTable netTable_;
+  // Taken from the end.
+  std::vector<AutoMatchPairing> pending_;
+  Rand rand_;
+  int64_t gamesStarted_ = 0;
+};

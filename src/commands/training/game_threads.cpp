@@ -1,0 +1,70 @@
+#include "commands/training/game_threads.h"
+
+#include <algorithm>
+#include <chrono>
+#include <thread>
+
+#include "commands/stop_signal.h"
+#include "commands/training/driver.h"
+#include "core/clock_timer.h"
+#include "core/config_parser.h"
+#include "core/global.h"
+#include "core/logger.h"
+#include "core/rand.h"
+#include "core/thread_group.h"
+
+namespace {
+
+constexpr int MAX_GAME_THREADS = 16384;
+constexpr int MAX_SEARCH_THREADS = 4096;
+// A signal handler cannot wake a waiting thread, so sleepers look for themselves.
+constexpr std::chrono::milliseconds STOP_POLL_PERIOD{50};
+
+}  // namespace
+
+GameThreads::GameThreads(ConfigParser& cfg, Logger& logger)
+    : logger_(logger),
+      numGameThreads_(cfg.getInt("numGameThreads", 1, MAX_GAME_THREADS)),
+      seedBase_(Driver::randomHex()) {}
+
+void GameThreads::run(const std::string& name, const std::function<void(int threadIdx)>& loop) {
+  ThreadGroup threads([this] { requestStop(); });
+  for (int threadIdx = 0; threadIdx < numGameThreads_; threadIdx++) {
+    threads.spawn([&, threadIdx] { runLoop(name, [&] { loop(threadIdx); }); });
+  }
+  threads.join();
+}
+
+void GameThreads::runLoop(const std::string& name, const std::function<void()>& loop) {
+  Logger::logThreadUncaught(name, &logger_, [&] {
+    try {
+      loop();
+    } catch (...) {
+      // Before the logger's pause, which the other threads are to spend finishing.
+      requestStop();
+      throw;
+    }
+  });
+}
+
+bool GameThreads::shouldStop() const {
+  return stopRequested_ || StopSignal::received();
+}
+
+void GameThreads::sleep(double seconds) const {
+  const ClockTimer timer;
+  while (!shouldStop() && timer.getSeconds() < seconds) std::this_thread::sleep_for(STOP_POLL_PERIOD);
+}
+
+GameRequest GameThreads::newGame(const BotSpec& black, const BotSpec& white, Rand& rand) const {
+  return {.seed = seedBase_ + ":" + Global::uint64ToHexString(rand.nextUInt64()),
+          .botSpecB = black,
+          .botSpecW = white,
+          .hooks = {.shouldStop = [this] { return shouldStop(); }}};
+}
+
+Setup::EvaluatorNeeds GameThreads::evaluatorNeeds(Setup::SetupMode mode, int numSearchThreads) const {
+  // A count out of range is for the loader of the search parameters to report; here it only must not overflow.
+  const int threadsPerGame = std::clamp(numSearchThreads, 1, MAX_SEARCH_THREADS);
+  return {.mode = mode, .expectedConcurrentEvals = numGameThreads_ * threadsPerGame};
+}

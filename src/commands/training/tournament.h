@@ -1,0 +1,31 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "play/bot_spec.h"
+
+class ConfigParser;
+class QuorinCommandLine;
+
+// The output flags of match and matchauto.
+struct TournamentOutput {
+  // Each is empty for no such output.
+  std::string logFile;
+  std::string sgfOutputDir;
+
+  void addFlags(QuorinCommandLine& commandLine);
+};
+
+// The players of match and matchauto.
+struct TournamentBots {
+  // Reads the search parameters, name and model file of each of numBots bots.
+  static TournamentBots load(ConfigParser& cfg);
+
+  int size() const { return static_cast<int>(specs.size()); }
+  int maxSearchThreads() const;
+
+  // Without evaluators.
+  std::vector<BotSpec> specs;
+  std::vector<std::string> nnModelFiles;
+};
