@@ -247,11 +247,12 @@ class Board {
   void mergeChains(Loc a, Loc b);
   int removeChain(Loc loc);
   void removeSingleStone(Loc loc);
+  int countLibertiesNotOf(Loc loc, Loc head) const;
   void changeSurroundingLiberties(Loc loc, Color color, int delta);
-  void putStone(Loc loc, Player pla);
   void liftStone(Loc loc, Player pla);
+  void startChain(Loc head, Player owner);
+  void addToChain(Loc stone, Loc head);
   void restoreChain(Loc head, Player owner);
-  void rebuildChain(Loc head, Player owner);
   void splitChainAround(Loc loc, Player owner);
   void unlinkFromChain(Loc loc);
   void checkChainConsistency(Loc loc, LocArray<bool>& visited) const;

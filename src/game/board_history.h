@@ -154,10 +154,13 @@ class BoardHistory {
   static int numHandicapStonesOnBoardHelper(const Board& board, int extraBlackMoves);
   int numStartingBlackMoves() const;
 
+  bool usesSuperko() const;
+  bool passesLiftKoBans() const;
   bool koHashIncludesPlayer() const;
   Hash128 getKoHash(const Board& board, Player pla) const;
   void recordSituation(const Board& board, Player pla);
   void restartKoHistory(size_t firstTurnIdx);
+  void forgetPasses();
   void beginPhase(const Board& board, Player pla, int phase);
 
   bool recordPass(const Board& board, Player pla);
@@ -165,7 +168,7 @@ class BoardHistory {
   bool playOnBoard(Board& board, Loc loc, Player pla);
   void updateBans(const Board& board, Player pla);
   void banRepetitions(const Board& board, Player pla);
-  void updateBonuses(Player pla, bool wasPassForKo);
+  void updateBonuses(Player pla, bool placedStone);
   void endPhase(const Board& board, Player nextPla, bool preventEncore);
 
   void takeButton(Player pla);
