@@ -36,7 +36,7 @@ class LocArray {
   }
 
   void assign(int size, T value) {
-    resizeForOverwrite(size);
+    resizeForOverwrite(static_cast<unsigned>(size));
     fill(value);
   }
   void fill(T value) { std::fill(begin(), end(), value); }
@@ -51,8 +51,8 @@ class LocArray {
   }
 
   // Whether `loc` may be used as an index.
-  bool contains(int loc) const { return loc >= 0 && loc < size_; }
-  int size() const { return size_; }
+  bool contains(int loc) const { return static_cast<unsigned>(loc) < size_; }
+  int size() const { return static_cast<int>(size_); }
   bool empty() const { return size_ == 0; }
 
   T* data() { return values_.get(); }
@@ -65,7 +65,7 @@ class LocArray {
   bool operator==(const LocArray& other) const { return std::equal(begin(), end(), other.begin(), other.end()); }
 
  private:
-  void resizeForOverwrite(int size) {
+  void resizeForOverwrite(unsigned size) {
     if (size > capacity_) {
       values_ = std::make_unique_for_overwrite<T[]>(size);
       capacity_ = size;
@@ -74,6 +74,6 @@ class LocArray {
   }
 
   std::unique_ptr<T[]> values_;
-  int size_ = 0;
-  int capacity_ = 0;
+  unsigned size_ = 0;
+  unsigned capacity_ = 0;
 };
