@@ -1,6 +1,8 @@
 #pragma once
 
+#include <source_location>
 #include <sstream>
+#include <string>
 #include <string_view>
 
 // The assertion of the self-checks. Unlike assert, it is in every build.
@@ -11,6 +13,12 @@
 namespace TestCommon {
 
 [[noreturn]] void testAssertFailed(const char* message, const char* file, int line);
+
+// testAssert for helpers and tables, whose report should name the values in play and the line of the case.
+inline void assertThat(bool condition, const std::string& text,
+                       std::source_location where = std::source_location::current()) {
+  if (!condition) testAssertFailed(text.c_str(), where.file_name(), static_cast<int>(where.line()));
+}
 
 // The tolerance is relative, but absolute for values below 1.
 void testApproxEqual(double x, double y, double tolerance, const char* xText, const char* yText, const char* file,

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <iosfwd>
+#include <source_location>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "game/board_history.h"
+
+// A game whose moves a check writes out, such as "B (1,2), W pass", and which prints into the check's stream.
+// The players need not alternate. A copy goes on by itself, printing into the same stream.
+class ScriptedGame {
+ public:
+  ScriptedGame(std::ostream& out, const Board& start, Player firstPla, const Rules& rules)
+      : board(start), hist(start, firstPla, rules, 0), out_(out) {}
+
+  std::vector<Move> parseMoves(std::string_view moves) const;
+
+  // These go through makeMoveAssertLegal.
+  void play(std::string_view moves, std::source_location where = std::source_location::current());
+  void playPreventingEncore(std::string_view moves, std::source_location where = std::source_location::current());
+  void playPrintingBlocks(std::string_view moves, std::source_location where = std::source_location::current());
+  void playPrintingScores(std::string_view moves, std::source_location where = std::source_location::current());
+
+  void say(std::string_view line) const;
+  // What the ko rules bar to pla, under a heading if there is one.
+  void printIllegal(Player pla, std::string_view heading = {}) const;
+  void printBoard() const;
+  void printBoardAndBlocks() const;
+  void printScore() const;
+  void printResult() const;
+  void printDebugInfo() const;
+
+  // Asserts that the game goes on, in this encore phase.
+  void assertOpenInPhase(int phase, std::source_location where = std::source_location::current()) const;
+  void assertScored(Player winner, float score, std::source_location where = std::source_location::current()) const;
+
+  Board board;
+  BoardHistory hist;
+
+ private:
+  std::ostream& out_;
+};
