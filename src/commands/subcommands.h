@@ -8,6 +8,7 @@ namespace Subcommands {
 int analysis(const Arguments& args);
 int contribute(const Arguments& args);
 int gatekeeper(const Arguments& args);
+int gtp(const Arguments& args);
 int tuner(const Arguments& args);
 int match(const Arguments& args);
 int matchauto(const Arguments& args);

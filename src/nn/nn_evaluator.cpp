@@ -107,17 +107,18 @@ void NNEvaluator::evaluate(const Board& board, const BoardHistory& history, Play
   buf.hasResult = true;
 }
 
+bool NNEvaluator::acceptsBoardSize(int xSize, int ySize) const {
+  if (options_.requireExactNNLen) return xSize == options_.nnXLen && ySize == options_.nnYLen;
+  return xSize <= options_.nnXLen && ySize <= options_.nnYLen;
+}
+
 void NNEvaluator::checkBoardSize(const Board& board) const {
-  const auto refusal = [this](const std::string& reason) {
-    return StringError("NNEvaluator was configured with nnXLen = " + std::to_string(options_.nnXLen) +
-                       " nnYLen = " + std::to_string(options_.nnYLen) + reason);
-  };
-  if (board.x_size > options_.nnXLen || board.y_size > options_.nnYLen) {
-    throw refusal(" but was asked to evaluate board with larger x or y size");
-  }
-  if (options_.requireExactNNLen && (board.x_size != options_.nnXLen || board.y_size != options_.nnYLen)) {
-    throw refusal(" and requireExactNNLen, but was asked to evaluate board with different x or y size");
-  }
+  if (acceptsBoardSize(board.x_size, board.y_size)) return;
+  const bool tooLarge = board.x_size > options_.nnXLen || board.y_size > options_.nnYLen;
+  throw StringError("NNEvaluator was configured with nnXLen = " + std::to_string(options_.nnXLen) +
+                    " nnYLen = " + std::to_string(options_.nnYLen) +
+                    (tooLarge ? " but was asked to evaluate board with larger x or y size"
+                              : " and requireExactNNLen, but was asked to evaluate board with different x or y size"));
 }
 
 void NNEvaluator::claimBuffer(NNResultBuf& buf) const {

@@ -102,6 +102,7 @@ class NNEvaluator {
   int getNNXLen() const { return options_.nnXLen; }
   int getNNYLen() const { return options_.nnYLen; }
   bool getRequireExactNNLen() const { return options_.requireExactNNLen; }
+  bool acceptsBoardSize(int xSize, int ySize) const;
   int getNumDevices() const { return 1; }
   bool isNeuralNetLess() const { return options_.debugSkipNeuralNet; }
   bool hasShorttermErrorOutputs() const;

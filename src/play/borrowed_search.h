@@ -29,3 +29,20 @@ class BorrowedSearch {
   const SearchParams ownParams_;
   const bool ownIncludeOwnerMap_;
 };
+
+// Keeps a copy of a search's root position, and puts the search back on it in the end.
+class SavedRoot {
+ public:
+  explicit SavedRoot(Search& search)
+      : board(search.getRootBoard()), hist(search.getRootHist()), pla(search.getRootPla()), search_(search) {}
+  ~SavedRoot() { search_.setPosition(pla, board, hist); }
+  SavedRoot(const SavedRoot&) = delete;
+  SavedRoot& operator=(const SavedRoot&) = delete;
+
+  const Board board;
+  const BoardHistory hist;
+  const Player pla;
+
+ private:
+  Search& search_;
+};

@@ -62,23 +62,6 @@ bool isSettled(const Board& board, const Rules& rules, const std::vector<double>
   return true;
 }
 
-// Keeps a copy of a search's root position, and puts the search back on it in the end.
-class SavedRoot {
- public:
-  explicit SavedRoot(Search& search)
-      : board(search.getRootBoard()), hist(search.getRootHist()), pla_(search.getRootPla()), search_(search) {}
-  ~SavedRoot() { search_.setPosition(pla_, board, hist); }
-  SavedRoot(const SavedRoot&) = delete;
-  SavedRoot& operator=(const SavedRoot&) = delete;
-
-  const Board board;
-  const BoardHistory hist;
-
- private:
-  const Player pla_;
-  Search& search_;
-};
-
 ReportedSearchValues searchAfter(Move move, const SavedRoot& root, BorrowedSearch& search, Logger& logger) {
   Board board = root.board;
   BoardHistory hist = root.hist;

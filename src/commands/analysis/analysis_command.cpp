@@ -75,8 +75,9 @@ void serve(const QuorinCommandLine& commandLine, const Flags& flags, Logger& log
   logger.write("Loaded model " + modelFile);
   commandLine.logOverrides(logger);
 
-  // Reading would otherwise flush the output behind the writer thread's back.
+  // Reading and logging must not wait for the output: a client may send all its queries before it reads any response.
   std::cin.tie(nullptr);
+  std::cerr.tie(nullptr);
   AnalysisEngine engine(settings, cfg, *nnEval, logger, seedRand, std::cout);
   logger.write("Analyzing up to " + Global::intToString(numThreads) + " positions at at time in parallel");
   announce("Started, ready to begin handling requests");

@@ -191,7 +191,7 @@ void AnalysisEngine::analyze(AnalyzeRequest& request, int threadIdx) {
   bot.setPosition(position.nextPla, position.board, position.history);
   bot.setAlwaysIncludeOwnerMap(query.report.includeOwnership || query.report.includeMovesOwnership);
   bot.setParams(query.params);
-  bot.setAvoidMoveUntilByLoc(query.avoidMoveUntilByLocBlack, query.avoidMoveUntilByLocWhite);
+  bot.setAvoidMoveUntilByLoc(query.restrictions.avoidMoveUntilByLocBlack, query.restrictions.avoidMoveUntilByLocWhite);
 
   const auto onAnalysisSearchBegun = [&] {
     if (!request.advance(AnalyzeRequest::TAKEN, threadIdx)) bot.stopWithoutWait();

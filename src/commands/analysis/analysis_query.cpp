@@ -11,6 +11,8 @@ using nlohmann::json;
 
 namespace {
 
+using Kind = MoveRestrictions::Kind;
+
 constexpr int64_t MAX_PRIORITY = (int64_t{1} << 62) - 1;
 constexpr double OWNERSHIP_MIN_WEIGHT = 3.0;
 
@@ -55,8 +57,8 @@ class QueryReader {
   void reportDuringSearchEvery(const QueryField& field);
   void priority(const QueryField& field);
   void allowMoves(const QueryField& field);
-  void avoidMoves(const QueryField& field) { readRestrictions(field, /*allowOnly=*/false); }
-  void readRestrictions(const QueryField& field, bool allowOnly);
+  void avoidMoves(const QueryField& field) { readRestrictions(field, Kind::Avoid); }
+  void readRestrictions(const QueryField& field, Kind kind);
 
   const json& object_;
   const QueryContext& context_;
@@ -247,13 +249,13 @@ void QueryReader::priority(const QueryField& field) {
 
 void QueryReader::allowMoves(const QueryField& field) {
   if (object_.contains("avoidMoves")) field.fail("Cannot specify both allowMoves and avoidMoves");
-  readRestrictions(field, /*allowOnly=*/true);
+  readRestrictions(field, Kind::AllowOnly);
 }
 
-void QueryReader::readRestrictions(const QueryField& field, bool allowOnly) {
+void QueryReader::readRestrictions(const QueryField& field, Kind kind) {
   constexpr char MALFORMED[] = "Must be a list of dicts with subfields 'player', 'moves', 'untilDepth'";
   if (!field.value.is_array()) field.fail(MALFORMED);
-  if (allowOnly && field.value.size() > 1) field.fail("Currently allowMoves only allows one entry");
+  if (kind == Kind::AllowOnly && field.value.size() > 1) field.fail("Currently allowMoves only allows one entry");
 
   for (const json& entry : field.value) {
     if (!entry.contains("moves") || !entry.contains("untilDepth") || !entry.contains("player")) field.fail(MALFORMED);
@@ -261,10 +263,7 @@ void QueryReader::readRestrictions(const QueryField& field, bool allowOnly) {
     const std::vector<Loc> locs = QueryField{"moves", entry["moves"]}.parseBoardLocsField(size());
     const auto untilDepth = static_cast<int>(
         QueryField{"untilDepth", entry["untilDepth"]}.parseIntegerField(1, 1000000000, "Must be a positive integer"));
-
-    std::vector<int>& avoidUntil = pla == P_BLACK ? query_.avoidMoveUntilByLocBlack : query_.avoidMoveUntilByLocWhite;
-    avoidUntil.resize(Board::arraySize(query_.boardXSize, query_.boardYSize), allowOnly ? untilDepth : 0);
-    for (Loc loc : locs) avoidUntil[loc] = allowOnly ? 0 : untilDepth;
+    query_.restrictions.add(kind, pla, locs, untilDepth, Board::arraySize(query_.boardXSize, query_.boardYSize));
   }
 }
 

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "commands/move_restrictions.h"
 #include "core/config_parser.h"
 #include "game/board_history.h"
 #include "search/search.h"
@@ -60,9 +61,7 @@ struct AnalysisQuery {
 
   std::map<int, int64_t> priorityByTurn;  // holds exactly the turns to analyse
   SearchParams params;
-  // Empty, or by location the number of plies from the root in which the player may not move there.
-  std::vector<int> avoidMoveUntilByLocBlack;
-  std::vector<int> avoidMoveUntilByLocWhite;
+  MoveRestrictions restrictions;
   AnalysisJsonOptions report;
   std::optional<double> reportDuringSearchEvery;  // seconds
 };

@@ -1,0 +1,184 @@
+#include "commands/gtp/gtp_engine.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "core/global.h"
+#include "fileio/compact_sgf.h"
+#include "play/setup.h"
+
+GtpEngine::GtpEngine(GtpSettings settings, ConfigParser& cfg, const GtpConsole& console)
+    : settings_(std::move(settings)),
+      cfg_(cfg),
+      console_(console),
+      game_{.rules = settings_.initialRules},
+      bTimeControls_(settings_.initialClock),
+      wTimeControls_(settings_.initialClock) {
+  if (settings_.forDeterministicTesting) seedRand_.init("forDeterministicTesting");
+  if (!setOrResetBoardSize(settings_.defaultBoardXSize, settings_.defaultBoardYSize)) {
+    throw StringError("The default board size does not suit the neural net size in config file " + cfg.getFileName());
+  }
+}
+
+bool GtpEngine::setOrResetBoardSize(int xSize, int ySize) {
+  if (nnEval_ && nnEval_->getNNXLen() == xSize && nnEval_->getNNYLen() == ySize && board().x_size == xSize &&
+      board().y_size == ySize) {
+    return true;
+  }
+  if (bot_) bot_->stopAndWait();
+
+  // The old evaluator stays until the new one is known to be good.
+  const bool sizeGiven = xSize != -1 && ySize != -1;
+  std::unique_ptr<NNEvaluator> nnEval = Setup::initializeNNEvaluator(
+      {.name = settings_.nnModelFile, .file = settings_.nnModelFile}, cfg_, console_.logger, seedRand_,
+      {.mode = Setup::MODE_GTP,
+       .expectedConcurrentEvals = settings_.params.numSearchThreads,
+       .defaultNNXLen = sizeGiven ? xSize : Board::DEFAULT_LEN,
+       .defaultNNYLen = sizeGiven ? ySize : Board::DEFAULT_LEN});
+  const Board empty = sizeGiven ? Board(xSize, ySize) : Board(nnEval->getNNXLen(), nnEval->getNNYLen());
+  if (!nnEval->acceptsBoardSize(empty.x_size, empty.y_size)) return false;
+  bool supported = false;
+  nnEval->getSupportedRules(rules(), supported);
+  if (!supported) {
+    throw StringError("Rules " + rules().toJsonNoKomi() + " from config file " + cfg_.getFileName() +
+                      " are NOT supported by neural net");
+  }
+
+  bot_.reset();
+  if (std::exchange(nnEval_, std::move(nnEval))) console_.logger.write("Cleaned up old neural net and bot");
+  console_.logger.write(
+      Global::strprintf("Loaded neural net with nnXLen %d nnYLen %d", nnEval_->getNNXLen(), nnEval_->getNNYLen()));
+  makeBot();
+  setUpStones(empty, P_BLACK);
+  return true;
+}
+
+void GtpEngine::makeBot() {
+  const std::string seed = cfg_.contains("searchRandSeed") ? cfg_.getString("searchRandSeed")
+                                                           : Global::uint64ToString(seedRand_.nextUInt64());
+  bot_ = std::make_unique<AsyncBot>(settings_.params, *nnEval_, console_.logger, seed);
+}
+
+std::optional<std::string> GtpEngine::recoverFromFailedSearch() {
+  const std::exception_ptr failure = bot_->getFailure();
+  if (!failure) return std::nullopt;
+
+  const std::unique_ptr<AsyncBot> failed = std::move(bot_);
+  makeBot();
+  bot_->setPosition(failed->getRootPla(), failed->getRootBoard(), failed->getRootHist());
+  try {
+    std::rethrow_exception(failure);
+  } catch (const std::exception& error) {
+    return error.what();
+  }
+}
+
+void GtpEngine::setPositionAndHistory(Player pla, const Board& board, BoardHistory history) {
+  history.setAssumeMultipleStartingBlackMovesAreHandicap(settings_.assumeMultipleStartingBlackMovesAreHandicap);
+  bot_->setPosition(pla, board, history);
+  game_ = {history.rules, history.initialBoard, history.initialPla, history.moveHistory};
+  updateDynamicPlayoutDoublingAdvantage();
+}
+
+void GtpEngine::updateDynamicPlayoutDoublingAdvantage() {
+  game_.desiredDynamicPDAForWhite =
+      computeDynamicPlayoutDoublingAdvantage(board(), history(), settings_.dynamicPlayoutDoublingAdvantageCapPerOppLead,
+                                             game_.recentWinLossValues, game_.desiredDynamicPDAForWhite);
+}
+
+void GtpEngine::setUpStones(const Board& stones, Player pla) {
+  BoardHistory start(stones, pla, rules(), 0);
+  start.setInitialTurnNumber(stones.numStonesOnBoard());
+  setPositionAndHistory(pla, stones, std::move(start));
+}
+
+bool GtpEngine::setPosition(std::span<const Move> stones) {
+  Board position(board().x_size, board().y_size);
+  for (const auto& [loc, pla] : stones) {
+    if (!position.isOnBoard(loc) || position.colors[loc] != C_EMPTY || !position.setStone(loc, pla)) return false;
+  }
+  if (std::ranges::any_of(stones, [&](const Move& stone) { return position.colors[stone.loc] != stone.pla; }))
+    return false;
+  setUpStones(position, P_BLACK);
+  return true;
+}
+
+void GtpEngine::loadSgf(const std::string& fileName, std::optional<int> moveNumber) {
+  constexpr int64_t MAX_MOVES = (1 << 30) - 1;
+  const CompactSgf sgf = CompactSgf::loadFile(fileName);
+  const int64_t numMoves = std::ssize(sgf.moves);
+  if (numMoves > MAX_MOVES) throw StringError("Sgf has too many moves");
+
+  const auto warn = [this](const std::string& line) { console_.logAndEchoToStderr(line); };
+  const Rules sgfRules = chooseSgfRules(sgf.getRulesOrWarn(rules(), warn));
+  Board position;
+  Player pla = P_BLACK;
+  BoardHistory record;
+  sgf.setupInitialBoardAndHist(sgfRules, position, pla, record);
+  record.setInitialTurnNumber(position.numStonesOnBoard());
+  sgf.playMovesTolerant(position, pla, record, moveNumber ? std::min<int64_t>(*moveNumber, numMoves) : numMoves,
+                        settings_.preventEncore);
+
+  const bool keepsSize = sgf.xSize == board().x_size && sgf.ySize == board().y_size;
+  if (!keepsSize && (std::min(sgf.xSize, sgf.ySize) < 2 || !setOrResetBoardSize(sgf.xSize, sgf.ySize)))
+    throw StringError("unacceptable size");
+  if (!sgfRules.equalsIgnoringKomi(rules())) console_.announce("Changing rules to " + sgfRules.toJsonNoKomi());
+  if (sgfRules.komi != rules().komi) console_.announce("Changing komi to " + Global::floatToString(sgfRules.komi));
+  setPositionAndHistory(pla, position, std::move(record));
+}
+
+Rules GtpEngine::chooseSgfRules(const Rules& recorded) const {
+  bool supported = false;
+  Rules chosen = nnEval_->getSupportedRules(recorded, supported);
+  if (!supported) {
+    console_.announce("WARNING: Rules " + recorded.toJsonNoKomi() + " from sgf not supported by neural net, using " +
+                      chosen.toJsonNoKomi() + " instead");
+  }
+  chosen.komi = settings_.forcedKomi.value_or(chosen.komi);
+  return chosen;
+}
+
+bool GtpEngine::play(Loc loc, Player pla) {
+  if (!bot_->makeMove(loc, pla, settings_.preventEncore)) return false;
+  game_.moveHistory.push_back({loc, pla});
+  return true;
+}
+
+void GtpEngine::restartGame(const Rules& rules) {
+  BoardHistory start(game_.initialBoard, game_.initialPla, rules, 0);
+  start.setInitialTurnNumber(history().initialTurnNumber);
+  setPositionAndHistory(game_.initialPla, game_.initialBoard, std::move(start));
+}
+
+bool GtpEngine::undo() {
+  if (game_.moveHistory.empty()) return false;
+  const std::vector<Move> kept(game_.moveHistory.begin(), game_.moveHistory.end() - 1);
+  restartGame(rules());
+  for (const auto& [loc, pla] : kept) play(loc, pla);
+  return true;
+}
+
+void GtpEngine::setKomi(float komi) {
+  game_.rules.komi = settings_.forcedKomi.value_or(komi);
+  bot_->setKomiIfNew(game_.rules.komi);
+}
+
+void GtpEngine::setRules(Rules newRules) {
+  newRules.komi = rules().komi;
+  bool supported = false;
+  nnEval_->getSupportedRules(newRules, supported);
+  if (!supported)
+    throw StringError("Rules " + newRules.toJsonNoKomi() + " are not supported by this neural net version");
+
+  const Game oldGame = game_;
+  const Player oldPla = nextPla();
+  const Board oldBoard = board();
+  const BoardHistory oldHistory = history();
+  restartGame(newRules);
+  for (const auto& [loc, pla] : oldGame.moveHistory) {
+    if (play(loc, pla)) continue;
+    bot_->setPosition(oldPla, oldBoard, oldHistory);
+    game_ = oldGame;
+    throw StringError("Could not make the rules change, some earlier moves in the game would now become illegal.");
+  }
+}
