@@ -80,11 +80,20 @@ std::unique_ptr<std::ostream> Logger::createOStream() {
 void Logger::logThreadUncaught(const std::string& name, Logger* logger, const std::function<void()>& body) {
   try {
     body();
-  } catch (const std::exception& error) {
-    reportThreadFailure(logger, "ERROR: " + name + " loop thread failed: " + error.what());
-    throw;
   } catch (...) {
-    reportThreadFailure(logger, "ERROR: " + name + " loop thread failed with unexpected throw");
+    reportThreadFailure(logger, describeFailure(name + " loop thread", std::current_exception()));
     throw;
+  }
+}
+
+std::string Logger::describeFailure(const std::string& subject, const std::exception_ptr& failure) {
+  try {
+    std::rethrow_exception(failure);
+  } catch (const std::exception& error) {
+    return "ERROR: " + subject + " failed: " + error.what();
+  } catch (const std::string& text) {
+    return "ERROR: " + subject + " failed: " + text;
+  } catch (...) {
+    return "ERROR: " + subject + " failed with unexpected throw";
   }
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <exception>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -30,6 +31,8 @@ class Logger {
   // Runs the body of a long-lived thread. An exception is logged (to standard error if the logger is null) and, after
   // a pause in which other threads can finish their output, rethrown.
   static void logThreadUncaught(const std::string& name, Logger* logger, const std::function<void()>& body);
+  // The entry that reports an exception which ended `subject`, such as "Search thread".
+  static std::string describeFailure(const std::string& subject, const std::exception_ptr& failure);
 
  private:
   bool logToStdout_ = false;
