@@ -28,9 +28,9 @@ class AntiMirror {
   Player mirroringPla() const { return mirroringPla_; }
   bool isActive() const { return mirroringPla_ != C_EMPTY; }
 
-  // These return the adjusted prior and the adjusted white utility of a legal move. Only while somebody mirrors.
+  // These return a legal move's adjusted prior and its adjusted utility for the mover. Only while somebody mirrors.
   float applyAntiMirrorToPolicy(float prior, Loc move, const Position& position) const;
-  double applyAntiMirrorToChildValue(double utility, Loc move, double childWeight, double totalChildWeight,
+  double applyAntiMirrorToChildValue(double selfUtility, Loc move, double childWeight, double totalChildWeight,
                                      const Position& position) const;
 
  private:

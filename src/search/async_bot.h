@@ -84,19 +84,21 @@ class AsyncBot {
   void killThread();
 
  private:
+  static constexpr double NO_CALLBACKS = -1.0;
+
   struct Request {
     SearchRequest search{};
     int searchId = 0;
     MoveCallback onMove{};
-    double callbackPeriod = -1.0;
+    double callbackPeriod = NO_CALLBACKS;
     AnalyzeCallback analyzeCallback{};
   };
 
-  void queueForPlayer(Player movePla, Request request);
   void start(Request request);
   void waitUntilIdle(std::unique_lock<std::mutex>& lock);
   void internalSearchThreadLoop();
-  Loc runRequest(const Request& request);
+  void serve(const Request& request, std::unique_lock<std::mutex>& lock);
+  Loc runSearch(const Request& request);
   void fail(std::exception_ptr failure);
 
   Search search_;

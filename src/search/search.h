@@ -224,14 +224,33 @@ class Search {
   double effectiveSearchTimeCarriedOver = 0.0;  // seconds of searching that the tree already holds
 
  private:
+  static constexpr double UNBOUNDED = 1e30;  // of seconds and of visits
+  static constexpr double MIN_TIME_TO_JUDGE_SPEED = 0.1;
+  // The effective sample sizes for which confidence bounds are tabulated.
+  static constexpr int MIN_LCB_SAMPLE_SIZE = 3;
+  static constexpr int MAX_LCB_SAMPLE_SIZE = 514;
+
   class Run;
 
-  std::unique_lock<std::mutex> lockNode(const SearchNode& node) const;
+  struct Choice {
+    Loc move = Board::NULL_LOC;
+    SearchNode* child = nullptr;  // null for a new move
+  };
+  struct PlaySelectionOptions {
+    double scaleMaxToAtLeast = 1.0;
+    bool allowDirectPolicyMoves = false;
+    bool alwaysComputeLcb = false;
+  };
+
+  // Nodes share their mutexes, so a thread never holds two.
+  std::unique_lock<std::mutex> lockNode(const SearchNode& node) const {
+    return std::unique_lock(mutexPool_.getMutex(node.lockIdx));
+  }
   std::shared_ptr<const NNOutput> getNNOutput(const SearchNode& node) const;
   bool isRoot(const SearchNode& node) const { return &node == rootNode.get(); }
+  double getRootTurnNumber() const;
   void noteNewRootPosition();
   void keepOnlySubtreeOf(Loc move);
-  std::string makeSeedString(int threadIdx) const;
 
   // search_root.cpp
   void choosePlaThatSearchIsFor(bool pondering);
@@ -243,69 +262,68 @@ class Search {
   void removeSubtreeValueBias(SearchNode& top);
 
   // search_noise.cpp
-  void maybeRecomputeExistingNNOutput(SearchThread& thread, std::shared_ptr<const NNOutput>& rootOutput) const;
+  void maybeRecomputeExistingNNOutput(Rand& rand, std::shared_ptr<const NNOutput>& rootOutput) const;
 
-  // search_playout.cpp. Whatever takes a node here needs its mutex held, except playoutDescend.
+  // search_playout.cpp. playoutDescend takes the node's mutex; those after it need it held.
   void runSinglePlayout(SearchThread& thread, double upperBoundVisitsLeft);
-  SearchNode* playoutDescend(SearchThread& thread, SearchNode& node);
   bool isTerminal(const SearchThread& thread, const SearchNode& node) const;
-  void addTerminalValue(const SearchThread& thread, SearchNode& node);
-  void renewNode(SearchThread& thread, SearchNode& node);
-  SearchNode* enterBestChild(SearchThread& thread, SearchNode& node);
+  void addTerminalValue(const BoardHistory& history, SearchNode& node) const;
   EvalInputParams getEvalInputParams(Player pla) const;
   std::shared_ptr<const NNOutput> evaluateRootSymmetries(SearchThread& thread) const;
-  void initNodeNNOutput(SearchThread& thread, SearchNode& node, bool skipCache);
+  SearchNode* playoutDescend(SearchThread& thread, SearchNode& node);
+  void initNodeNNOutput(SearchThread& thread, SearchNode& node, bool skipCache) const;
+  void renewNode(SearchThread& thread, SearchNode& node) const;
+  void adoptNNOutput(SearchThread& thread, SearchNode& node, std::shared_ptr<const NNOutput> output) const;
+  Choice chooseLegalMove(SearchThread& thread, SearchNode& node) const;
+  SearchNode& enterChild(SearchThread& thread, SearchNode& node, Choice choice);
 
-  // search_select.cpp. The parent's mutex is held.
-  struct Choice {
-    Loc move = Board::NULL_LOC;
-    SearchNode* child = nullptr;  // null for a new move
-  };
+  // search_select.cpp. The parent's mutex is held, except for the first-play urgency, which needs none.
   Choice selectBestChildToDescend(SearchThread& thread, SearchNode& node) const;
+  SelectionContext makeSelectionContext(const SearchNode& parent, std::span<const SearchChildStats> children,
+                                        double policyProbMassVisited) const;
+  ParentEstimate getFpuValueForChildrenAssumeVisited(const SearchNode& node, const NNOutput& output, bool asRoot,
+                                                     double policyProbMassVisited) const;
   SearchNode::NewMove findBestNewMove(SearchThread& thread, const SearchNode& node) const;
   double getNewMoveSelectionValue(SearchThread& thread, const SelectionContext& context, float prior) const;
   double getExploreSelectionValueOfChild(const SelectionContext& context, const SearchChildStats& child,
                                          SearchThread* searchingThread) const;
   std::optional<double> getRootOverride(const SearchThread& thread, const SelectionContext& context,
                                         const SearchChildStats& child, double childWeight) const;
-  double getUtilityWithEndingBonus(const SearchNode& parent, Loc move, const NodeStats& stats) const;
+  double getSelfUtilityWithEndingBonus(const SearchNode& parent, const SearchChildStats& child) const;
   double getEndingWhiteScoreBonus(const SearchNode& parent, Loc move) const;
   double getEndingPenalty(const NNOwnerMap& whiteOwnerMap, Loc move) const;
-  ParentEstimate getFpuValueForChildrenAssumeVisited(const SearchNode& node, const NNOutput& output, bool asRoot,
-                                                     double policyProbMassVisited) const;
 
   // search_values.cpp
   double getResultUtility(double win, double noResult) const;
-  double getScoreUtility(double scoreMeanSum, double scoreMeanSqSum, double weight) const;
+  double getScoreUtility(double scoreMean, double scoreStdev) const;
   double getScoreUtilityDiff(const NodeStats& stats, double delta) const;
+  double getStaticScoreValue(double scoreMean, double scoreStdev) const;
+  double getDynamicScoreValue(double scoreMean, double scoreStdev) const;
   double getUtility(const LeafValue& value) const;
+  bool weighsByUncertainty() const;
   double getUncertaintyWeight(const NNOutput& output) const;
   SearchNode::OwnValue getOwnValue(const NNOutput& output) const;
-  double interpolateEarly(double halflife, double earlyValue, double value) const;
+  double interpolateEarly(double earlyValue, double value) const;
   double getChosenMoveTemperature() const;
-  void fillScoreValues(ReportedSearchValues& values, double scoreMean, double scoreMeanSq) const;
+  ReportedSearchValues completeValues(ReportedSearchValues values) const;
 
   // search_backup.cpp
-  void addLeafValue(SearchNode& node, const LeafValue& value, double utility, double weight) const;
   void addCurrentNNOutputAsLeafValue(SearchNode& node) const;
   void recomputeNodeStats(SearchNode& node, std::vector<SearchChildStats>& statsBuf, bool endsPlayout) const;
   void recursivelyRecomputeStats();
   double weighChildren(std::span<SearchChildStats> children, double totalChildWeight, bool hasRootNoise) const;
 
   // search_move_choice.cpp. The node's mutex is held.
-  struct PlaySelectionOptions {
-    double scaleMaxToAtLeast = 1.0;
-    bool allowDirectPolicyMoves = false;
-    bool alwaysComputeLcb = false;
-  };
   std::vector<PlaySelectionValue> getPlaySelectionValuesAlreadyLocked(const SearchNode& node,
                                                                       const PlaySelectionOptions& options) const;
   std::vector<PlaySelectionValue> getChildSelectionValues(const SearchNode& node, bool alwaysComputeLcb) const;
   std::vector<PlaySelectionValue> getDirectPolicyMoves() const;
   bool shouldSuppressPass(const SearchNode& node, std::span<const SearchChildStats> children) const;
+  void discountExploration(std::span<const SearchChildStats> children, size_t bestIdx,
+                           std::span<PlaySelectionValue> selections) const;
   double getReducedPlaySelectionWeight(const SelectionContext& context, const SearchChildStats& child,
                                        double bestSelectionValue) const;
-  void computeLcb(const SearchNode& parent, const NodeStats& stats, PlaySelectionValue& selection) const;
+  void computeLcb(const SearchNode& parent, const SearchChildStats& child, PlaySelectionValue& selection) const;
 
   // search_time.cpp
   double getUpperBoundVisitsLeft(int64_t numVisits, double timeUsed, double timeLimit) const;
@@ -314,8 +332,9 @@ class Search {
   bool isMoveDecided(int64_t numVisits, double visitsLeft) const;
 
   // search_analysis.cpp
+  AnalysisData getUntriedMoveData(const SearchNode& node, const NNOutput& output, double policyProbMassVisited) const;
   AnalysisData getAnalysisDataOfSingleChild(const SearchNode* child, Loc move, double policyPrior,
-                                            const ParentEstimate& parent, int maxPVDepth) const;
+                                            const AnalysisData& untried, int maxPVDepth) const;
   void appendPV(AnalysisData& data, const SearchNode* start, Loc firstMove, int maxDepth) const;
 
   const std::string randSeed_;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -11,6 +13,15 @@
 #include "nn/nn_output.h"
 
 struct SubtreeValueBiasEntry;
+
+// Turns a score or a utility of white's into one of pla's, and back.
+constexpr double fromSideOf(Player pla, double whiteValue) {
+  return pla == P_BLACK ? -whiteValue : whiteValue;
+}
+
+inline double getStdev(double mean, double meanSq) {
+  return std::sqrt(std::max(0.0, meanSq - mean * mean));
+}
 
 // One sample of the game's outcome, from white's side.
 struct LeafValue {
@@ -31,9 +42,11 @@ struct NodeStats {
   // The means are defined only while there is weight.
   double utility() const { return utilitySum / weightSum; }
   double scoreMean() const { return scoreMeanSum / weightSum; }
+  double scoreStdev() const { return getStdev(scoreMean(), scoreMeanSqSum / weightSum); }
   double lead() const { return leadSum / weightSum; }
   double winValue() const { return winValueSum / weightSum; }
   double lossValue() const { return (weightSum - winValueSum - noResultValueSum) / weightSum; }
+  double winLossValue() const { return winValue() - lossValue(); }
   double noResultValue() const { return noResultValueSum / weightSum; }
   double effectiveSampleSize() const { return weightSum * weightSum / weightSqSum; }
 
@@ -74,8 +87,14 @@ struct SearchNode {
   int64_t getVisits() const { return getStats().visits; }
   int numChildren() const { return static_cast<int>(children.size()); }
 
-  // The prior of the move that led here, in the parent's policy.
-  float priorIn(const NNPolicy& parentPolicy) const { return parentPolicy.values()[policyIdx]; }
+  // The node must be evaluated, and its mutex held.
+  SearchNode& addChild(Loc move, uint32_t childLockIdx);
+  void addVirtualLosses(int count) {
+    const std::lock_guard lock(statsLock);
+    virtualLosses += count;
+  }
+  // Ends a playout here: its virtual loss turns into a visit with this sample.
+  void addLeafValue(const LeafValue& value, double utility, double weight);
 
   // Guarded by statsLock.
   NodeStats stats;
@@ -84,8 +103,8 @@ struct SearchNode {
 
   // Fixed while a search runs.
   const Player nextPla;
-  const Loc prevMoveLoc;  // for a new root the game's last move, if any
-  uint16_t policyIdx = 0;
+  const Loc prevMoveLoc;   // for a new root the game's last move, if any
+  uint16_t policyIdx = 0;  // of that move among the values of the parent's policy
   const uint32_t lockIdx;  // of the node's mutex in the search's pool
   SearchNode* parent;
 

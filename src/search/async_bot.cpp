@@ -1,0 +1,226 @@
+#include "search/async_bot.h"
+
+#include <chrono>
+#include <stop_token>
+#include <utility>
+
+#include "core/logger.h"
+#include "core/thread_group.h"
+
+namespace {
+
+// A longer period stands for no callbacks.
+constexpr double LONGEST_CALLBACK_PERIOD = 1e7;
+
+void analyzeCallbackLoop(std::stop_token searchFinished, double period, const std::function<void()>& callback) {
+  std::mutex mutex;
+  std::condition_variable_any callbackWaiting;
+  std::unique_lock lock(mutex);
+  while (true) {
+    callbackWaiting.wait_for(lock, searchFinished, std::chrono::duration<double>(period), [] { return false; });
+    if (searchFinished.stop_requested()) return;
+    callback();
+  }
+}
+
+}  // namespace
+
+AsyncBot::AsyncBot(const SearchParams& params, NNEvaluator& evaluator, Logger& logger, const std::string& randSeed)
+    : search_(params, evaluator, randSeed), logger_(logger), searchThread_([this] { internalSearchThreadLoop(); }) {}
+
+AsyncBot::~AsyncBot() {
+  stopAndWait();
+  killThread();
+  searchThread_.join();
+}
+
+std::exception_ptr AsyncBot::getFailure() const {
+  const std::lock_guard lock(controlMutex_);
+  return failure_;
+}
+
+Search& AsyncBot::getSearchStopAndWait() {
+  stopAndWait();
+  return search_;
+}
+
+bool AsyncBot::makeMove(Loc loc, Player pla, bool preventEncore) {
+  return getSearchStopAndWait().makeMove(loc, pla, preventEncore);
+}
+
+void AsyncBot::clearSearch() {
+  getSearchStopAndWait().clearSearch();
+}
+
+void AsyncBot::setPosition(Player pla, const Board& board, const BoardHistory& history) {
+  getSearchStopAndWait().setPosition(pla, board, history);
+}
+
+void AsyncBot::setKomiIfNew(float komi) {
+  getSearchStopAndWait().setKomiIfNew(komi);
+}
+
+void AsyncBot::setRootHintLoc(Loc loc) {
+  getSearchStopAndWait().setRootHintLoc(loc);
+}
+
+void AsyncBot::setAlwaysIncludeOwnerMap(bool include) {
+  getSearchStopAndWait().setAlwaysIncludeOwnerMap(include);
+}
+
+void AsyncBot::setAvoidMoveUntilByLoc(const std::vector<int>& black, const std::vector<int>& white) {
+  getSearchStopAndWait().setAvoidMoveUntilByLoc(black, white);
+}
+
+void AsyncBot::setParams(const SearchParams& params) {
+  getSearchStopAndWait().setParams(params);
+}
+
+void AsyncBot::setParamsNoClearing(const SearchParams& params) {
+  getSearchStopAndWait().setParamsNoClearing(params);
+}
+
+void AsyncBot::genMoveAsync(Player movePla, int searchId, const TimeControls& timeControls, double searchFactor,
+                            MoveCallback onMove, BegunCallback onSearchBegun) {
+  genMoveAsyncAnalyze(movePla, searchId, timeControls, searchFactor, std::move(onMove), NO_CALLBACKS, {},
+                      std::move(onSearchBegun));
+}
+
+void AsyncBot::genMoveAsyncAnalyze(Player movePla, int searchId, const TimeControls& timeControls, double searchFactor,
+                                   MoveCallback onMove, double callbackPeriod, AnalyzeCallback analyzeCallback,
+                                   BegunCallback onSearchBegun) {
+  std::unique_lock lock(controlMutex_);
+  shouldStopNow_ = true;
+  waitUntilIdle(lock);
+  if (failure_) std::rethrow_exception(failure_);
+  if (isKilled_) return;
+
+  if (movePla != search_.rootPla) search_.setPlayerAndClearHistory(movePla);
+  start({.search = {.timeControls = timeControls,
+                    .searchFactor = searchFactor,
+                    .onSearchBegun = std::move(onSearchBegun)},
+         .searchId = searchId,
+         .onMove = std::move(onMove),
+         .callbackPeriod = callbackPeriod,
+         .analyzeCallback = std::move(analyzeCallback)});
+}
+
+void AsyncBot::analyzeAsync(Player movePla, double searchFactor, double callbackPeriod,
+                            AnalyzeCallback analyzeCallback) {
+  genMoveAsyncAnalyze(movePla, 0, TimeControls(), searchFactor, {}, callbackPeriod, std::move(analyzeCallback));
+}
+
+Loc AsyncBot::genMoveSynchronous(Player movePla, const TimeControls& timeControls, double searchFactor,
+                                 BegunCallback onSearchBegun) {
+  return genMoveSynchronousAnalyze(movePla, timeControls, searchFactor, NO_CALLBACKS, {}, std::move(onSearchBegun));
+}
+
+Loc AsyncBot::genMoveSynchronousAnalyze(Player movePla, const TimeControls& timeControls, double searchFactor,
+                                        double callbackPeriod, AnalyzeCallback analyzeCallback,
+                                        BegunCallback onSearchBegun) {
+  Loc chosenMove = Board::NULL_LOC;
+  const auto onMove = [&chosenMove](Loc move, int) { chosenMove = move; };
+  genMoveAsyncAnalyze(movePla, 0, timeControls, searchFactor, onMove, callbackPeriod, std::move(analyzeCallback),
+                      std::move(onSearchBegun));
+  waitForSearchToEnd();
+  return chosenMove;
+}
+
+void AsyncBot::ponder(double searchFactor) {
+  const std::lock_guard lock(controlMutex_);
+  if (!isRunning_ && !isKilled_) start({.search = {.pondering = true, .searchFactor = searchFactor}});
+}
+
+void AsyncBot::stopWithoutWait() {
+  shouldStopNow_ = true;
+}
+
+void AsyncBot::stopAndWait() {
+  stopWithoutWait();
+  std::unique_lock lock(controlMutex_);
+  waitUntilIdle(lock);
+}
+
+void AsyncBot::waitForSearchToEnd() {
+  std::unique_lock lock(controlMutex_);
+  waitUntilIdle(lock);
+  if (failure_) std::rethrow_exception(failure_);
+}
+
+void AsyncBot::killThread() {
+  const std::lock_guard lock(controlMutex_);
+  isKilled_ = true;
+  shouldStopNow_ = true;
+  threadWaitingToSearch_.notify_all();
+}
+
+// The bot is idle and its mutex is held.
+void AsyncBot::start(Request request) {
+  request_ = std::move(request);
+  isRunning_ = true;
+  shouldStopNow_ = false;
+  threadWaitingToSearch_.notify_all();
+}
+
+void AsyncBot::waitUntilIdle(std::unique_lock<std::mutex>& lock) {
+  userWaitingForStop_.wait(lock, [this] { return !isRunning_; });
+}
+
+void AsyncBot::internalSearchThreadLoop() {
+  std::unique_lock lock(controlMutex_);
+  do {
+    threadWaitingToSearch_.wait(lock, [this] { return isRunning_ || isKilled_; });
+    if (!isKilled_) serve(std::exchange(request_, {}), lock);
+    isRunning_ = false;
+    userWaitingForStop_.notify_all();
+  } while (!isKilled_);
+}
+
+// Releases the lock for the length of the search.
+void AsyncBot::serve(const Request& request, std::unique_lock<std::mutex>& lock) {
+  Loc move = Board::NULL_LOC;
+  lock.unlock();
+  try {
+    move = runSearch(request);
+    lock.lock();
+  } catch (...) {
+    lock.lock();
+    fail(std::current_exception());
+  }
+  try {
+    if (request.onMove) request.onMove(move, request.searchId);
+  } catch (...) {
+    fail(std::current_exception());
+  }
+}
+
+Loc AsyncBot::runSearch(const Request& request) {
+  std::stop_source searchFinished;
+  ThreadGroup callbackThread([&] {
+    shouldStopNow_ = true;
+    searchFinished.request_stop();
+  });
+
+  SearchRequest search = request.search;
+  if (request.analyzeCallback && request.callbackPeriod >= 0 && request.callbackPeriod < LONGEST_CALLBACK_PERIOD) {
+    // Until the search has begun there is no root to report on.
+    search.onSearchBegun = [&] {
+      if (request.search.onSearchBegun) request.search.onSearchBegun();
+      callbackThread.spawn([&] {
+        analyzeCallbackLoop(searchFinished.get_token(), request.callbackPeriod,
+                            [&] { request.analyzeCallback(search_); });
+      });
+    };
+  }
+  search_.runWholeSearch(logger_, shouldStopNow_, search);
+  searchFinished.request_stop();
+  callbackThread.join();
+  return search_.getChosenMoveLoc();
+}
+
+// The bot's mutex is held.
+void AsyncBot::fail(std::exception_ptr failure) {
+  logger_.write(Logger::describeFailure("Async bot thread", failure));
+  if (!failure_) failure_ = std::move(failure);
+  isKilled_ = true;
+}

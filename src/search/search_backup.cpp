@@ -1,0 +1,170 @@
+// A node's statistics, recomputed from its own evaluation and its children's statistics.
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/fancy_math.h"
+#include "search/distribution_table.h"
+#include "search/search.h"
+#include "search/selection.h"
+#include "search/subtree_value_bias_table.h"
+
+namespace {
+
+// How far a child's utility is likely to stray from the truth, in standard deviations.
+const DistributionTable& valueWeightDistribution() {
+  constexpr double DEGREES_OF_FREEDOM = 3.0;
+  static const DistributionTable table([](double z) { return FancyMath::tdistcdf(z, DEGREES_OF_FREEDOM); }, -50.0, 50.0,
+                                       2000);
+  return table;
+}
+
+// Children come in order of falling prior. One that is worse than those before it, and yet has more than twice the
+// weight that its prior would give it among them, was visited for noise. Returns the new total weight.
+double pruneNoiseWeight(std::span<SearchChildStats> children, double totalChildWeight, const SearchParams& params) {
+  if (children.size() < 2 || totalChildWeight <= 1e-5) return totalChildWeight;
+  double weightSoFar = 0.0;
+  double priorSoFar = 0.0;
+  double utilitySumSoFar = 0.0;
+  for (SearchChildStats& child : children) {
+    const double prior = std::max(static_cast<double>(child.prior), 1e-30);
+    if (weightSoFar > 0) {
+      const double utilityGap = utilitySumSoFar / weightSoFar - child.selfUtility;
+      const double excessWeight = child.weightAdjusted - 2.0 * prior * weightSoFar / priorSoFar;
+      if (utilityGap > 0 && excessWeight > 0) {
+        const double share = 1.0 - std::exp(-utilityGap / params.noisePruneUtilityScale);
+        child.weightAdjusted -= std::min(params.noisePruningCap, share * excessWeight);
+      }
+    }
+    weightSoFar += child.weightAdjusted;
+    priorSoFar += prior;
+    utilitySumSoFar += child.weightAdjusted * child.selfUtility;
+  }
+  return weightSoFar;
+}
+
+// Shifts weight from the children that are surely worse than average to the others, keeping the total.
+void downweightBadChildrenAndNormalizeWeight(std::span<SearchChildStats> children, double totalWeight, WeightTrim trim,
+                                             double valueWeightExponent) {
+  if (totalWeight <= 0) return;
+  double meanUtility = 0.0;
+  for (const SearchChildStats& child : children) meanUtility += child.weightAdjusted * child.selfUtility;
+  meanUtility /= totalWeight;
+
+  const DistributionTable& distribution = valueWeightDistribution();
+  double newTotalWeight = 0.0;
+  for (SearchChildStats& child : children) {
+    double weight = trim.apply(child.weightAdjusted);
+    if (valueWeightExponent != 0 && weight > 0) {
+      const double stdev = std::sqrt(1.0 / (1.5 * std::sqrt(child.weightAdjusted)) + 1e-8);
+      weight *= raiseTo(distribution.getCdf((child.selfUtility - meanUtility) / stdev) + 1e-4, valueWeightExponent);
+    }
+    child.weightAdjusted = weight;
+    newTotalWeight += weight;
+  }
+  const double factor = totalWeight / newTotalWeight;
+  for (SearchChildStats& child : children) child.weightAdjusted *= factor;
+}
+
+// Every child must have weight.
+NodeStats sumOverChildren(std::span<const SearchChildStats> children, double totalWeight) {
+  NodeStats sum{.weightSum = totalWeight};
+  for (const SearchChildStats& child : children) {
+    const double factor = child.weightAdjusted / child.stats.weightSum;
+    sum.winValueSum += factor * child.stats.winValueSum;
+    sum.noResultValueSum += factor * child.stats.noResultValueSum;
+    sum.scoreMeanSum += factor * child.stats.scoreMeanSum;
+    sum.scoreMeanSqSum += factor * child.stats.scoreMeanSqSum;
+    sum.leadSum += factor * child.stats.leadSum;
+    sum.utilitySum += factor * child.stats.utilitySum;
+    sum.utilitySqSum += factor * child.stats.utilitySqSum;
+    sum.weightSqSum += factor * factor * child.stats.weightSqSum;
+  }
+  return sum;
+}
+
+bool hasValueBias(const SearchNode& node, const SearchParams& params) {
+  return params.subtreeValueBiasFactor != 0 && node.subtreeValueBiasTableEntry;
+}
+
+// Replaces what the node has contributed to its entry so far.
+void contributeValueBias(SearchNode& node, double utilityError, double weight) {
+  SubtreeValueBiasEntry& entry = *node.subtreeValueBiasTableEntry;
+  const double deltaSum = utilityError * weight;
+  const std::lock_guard lock(entry.entryLock);
+  entry.deltaUtilitySum += deltaSum - node.lastSubtreeValueBiasDeltaSum;
+  entry.weightSum += weight - node.lastSubtreeValueBiasWeight;
+  node.lastSubtreeValueBiasDeltaSum = deltaSum;
+  node.lastSubtreeValueBiasWeight = weight;
+}
+
+// What to add to the utility of the node's own evaluation.
+double getValueBias(const SearchNode& node, const SearchParams& params) {
+  if (!hasValueBias(node, params)) return 0.0;
+  SubtreeValueBiasEntry& entry = *node.subtreeValueBiasTableEntry;
+  const std::lock_guard lock(entry.entryLock);
+  return entry.weightSum > 0.001 ? params.subtreeValueBiasFactor * entry.deltaUtilitySum / entry.weightSum : 0.0;
+}
+
+}  // namespace
+
+// The node's mutex is held.
+void Search::addCurrentNNOutputAsLeafValue(SearchNode& node) const {
+  const double utility = node.ownValue.utility + getValueBias(node, searchParams);
+  node.addLeafValue(LeafValue::of(*node.nnOutput), utility, node.ownValue.weight);
+}
+
+// Several threads may recompute one node at once, each from its own copy of the children; the last to finish stands.
+void Search::recomputeNodeStats(SearchNode& node, std::vector<SearchChildStats>& statsBuf, bool endsPlayout) const {
+  auto nodeLock = lockNode(node);
+  snapshotChildren(node, statsBuf);
+  const LeafValue ownSample = LeafValue::of(*node.nnOutput);
+  const SearchNode::OwnValue own = node.ownValue;
+  nodeLock.unlock();
+
+  std::erase_if(statsBuf, [](const SearchChildStats& child) { return child.stats.visits <= 0; });
+  const double totalChildWeight = getTotalChildWeight(statsBuf);
+  const double totalWeight = weighChildren(statsBuf, totalChildWeight, isRoot(node) && searchParams.rootNoiseEnabled);
+  NodeStats stats = sumOverChildren(statsBuf, totalWeight);
+
+  if (hasValueBias(node, searchParams) && totalWeight > 1e-10) {
+    contributeValueBias(node, stats.utility() - own.utility,
+                        raiseTo(totalChildWeight, searchParams.subtreeValueBiasWeightExponent));
+  }
+  stats.addSample(ownSample, own.utility + getValueBias(node, searchParams), own.weight);
+
+  const std::lock_guard statsLock(node.statsLock);
+  stats.visits = node.stats.visits + endsPlayout;
+  node.stats = stats;
+  node.virtualLosses -= endsPlayout;
+}
+
+// Sets each child's weight in its parent's values, and returns their sum.
+double Search::weighChildren(std::span<SearchChildStats> children, double totalChildWeight, bool hasRootNoise) const {
+  double totalWeight = totalChildWeight;
+  WeightTrim trim;
+  if (searchParams.useNoisePruning) {
+    totalWeight = pruneNoiseWeight(children, totalChildWeight, searchParams);
+  } else if (hasRootNoise) {
+    trim = WeightTrim(searchParams, getMaxChildWeight(children));
+  }
+  // Mirror moves are searched although they are bad, and must count in full.
+  const double valueWeightExponent = antiMirror_.isActive() ? 0.0 : searchParams.valueWeightExponent;
+  downweightBadChildrenAndNormalizeWeight(children, totalWeight, trim, valueWeightExponent);
+  return totalWeight;
+}
+
+void Search::recursivelyRecomputeStats() {
+  std::vector<SearchChildStats> statsBuf;
+  forEachNodeBottomUp(*rootNode, [&](SearchNode& node) {
+    if (!node.children.empty()) {
+      node.ownValue = getOwnValue(*node.nnOutput);
+      recomputeNodeStats(node, statsBuf, /*endsPlayout=*/false);
+    } else if (NodeStats& stats = node.stats; stats.weightSum > 0) {
+      const double utility = getResultUtility(stats.winValue(), stats.noResultValue()) +
+                             getScoreUtility(stats.scoreMean(), stats.scoreStdev());
+      stats.utilitySum = utility * stats.weightSum;
+      stats.utilitySqSum = utility * utility * stats.weightSum;
+    }
+  });
+}

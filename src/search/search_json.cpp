@@ -1,0 +1,105 @@
+// The body of one response of the analysis engine.
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <utility>
+
+#include "game/location.h"
+#include "nn/symmetry.h"
+#include "search/search.h"
+
+namespace {
+
+using nlohmann::json;
+
+class AnalysisJsonWriter {
+ public:
+  AnalysisJsonWriter(const Search& search, const Board& board, const BoardHistory& history,
+                     const AnalysisJsonOptions& options)
+      : search_(search),
+        board_(board),
+        history_(history),
+        options_(options),
+        side_(isPlayer(options.perspective) ? options.perspective : search.rootPla) {}
+
+  json moveInfo(const AnalysisData& data) const {
+    json info = {
+        {"move", Location::toString(data.move, board_)},
+        {"visits", data.numVisits},
+        {"utility", fromSideOf(side_, data.utility)},
+        {"winrate", winrate((data.winLossValue + 1.0) * 0.5)},
+        // The older name of the lead, which clients still read.
+        {"scoreMean", fromSideOf(side_, data.lead)},
+        {"scoreSelfplay", fromSideOf(side_, data.scoreMean)},
+        {"scoreLead", fromSideOf(side_, data.lead)},
+        {"scoreStdev", data.scoreStdev},
+        {"prior", data.policyPrior},
+        {"lcb", winrate(PlayUtils::getWinrateWithLcbMargin(search_, data, search_.rootPla))},
+        {"utilityLcb", fromSideOf(side_, data.lcb)},
+        {"order", data.order},
+    };
+
+    const size_t pvLen = options_.preventEncore && data.pvContainsPass()
+                             ? data.getPVLenUpToPhaseEnd(board_, history_, search_.rootPla)
+                             : data.pv.size();
+    json& pv = info["pv"] = json::array();
+    for (size_t i = 0; i < pvLen; i++) pv.push_back(Location::toString(data.pv[i], board_));
+    if (options_.includePVVisits) info["pvVisits"] = std::span(data.pvVisits).first(pvLen);
+    if (options_.includeMovesOwnership) info["ownership"] = getJsonOwnershipMap(data.node);
+    return info;
+  }
+
+  json rootInfo(const ReportedSearchValues& values) const {
+    const Hash128 thisHash = board_.getSituationHashWithSimpleKo(search_.rootPla);
+    Hash128 symHash = thisHash;
+    for (int symmetry = 1; symmetry < SymmetryHelpers::NUM_SYMMETRIES; symmetry++) {
+      const Board image = SymmetryHelpers::applySymmetryToBoard(board_, symmetry);
+      symHash = std::min(symHash, image.getSituationHashWithSimpleKo(search_.rootPla));
+    }
+    return {
+        {"visits", values.visits},
+        {"winrate", winrate((values.winLossValue + 1.0) * 0.5)},
+        {"scoreSelfplay", fromSideOf(side_, values.expectedScore)},
+        {"scoreLead", fromSideOf(side_, values.lead)},
+        {"scoreStdev", values.expectedScoreStdev},
+        {"utility", fromSideOf(side_, values.utility)},
+        {"thisHash", thisHash.toString()},
+        {"symHash", symHash.toString()},
+    };
+  }
+
+  json getJsonOwnershipMap(const SearchNode* node) const {
+    std::vector<double> ownership = search_.getAverageTreeOwnership(options_.ownershipMinWeight, node);
+    for (double& value : ownership) value = fromSideOf(side_, value);
+    return ownership;
+  }
+
+ private:
+  double winrate(double whiteWinrate) const { return side_ == P_BLACK ? 1.0 - whiteWinrate : whiteWinrate; }
+
+  const Search& search_;
+  const Board& board_;
+  const BoardHistory& history_;
+  const AnalysisJsonOptions& options_;
+  const Player side_;
+};
+
+}  // namespace
+
+bool Search::getAnalysisJson(const Board& board, const BoardHistory& history, const AnalysisJsonOptions& options,
+                             nlohmann::json& out) const {
+  const AnalysisJsonWriter writer(*this, board, history, options);
+  json moveInfos = json::array();
+  for (const AnalysisData& data : getAnalysisData(0, /*includeWeightFactors=*/false, options.analysisPVLen)) {
+    moveInfos.push_back(writer.moveInfo(data));
+  }
+  out["moveInfos"] = std::move(moveInfos);
+
+  const auto values = rootNode ? getNodeValues(*rootNode) : std::nullopt;
+  if (!values) return false;
+  out["rootInfo"] = writer.rootInfo(*values);
+  if (options.includePolicy) out["policy"] = getRootNNOutput()->policyProbs.values();
+  if (options.includeOwnership) out["ownership"] = writer.getJsonOwnershipMap(rootNode.get());
+  return true;
+}

@@ -1,0 +1,165 @@
+// One playout: down the tree to a position that has to be evaluated or scored, and back up.
+
+#include <algorithm>
+#include <array>
+#include <numeric>
+#include <utility>
+
+#include "core/logger.h"
+#include "nn/nn_evaluator.h"
+#include "nn/score_value.h"
+#include "nn/symmetry.h"
+#include "search/search.h"
+#include "search/search_thread.h"
+#include "search/subtree_value_bias_table.h"
+
+void Search::runSinglePlayout(SearchThread& thread, double upperBoundVisitsLeft) {
+  thread.upperBoundVisitsLeft = upperBoundVisitsLeft;
+
+  SearchNode* node = rootNode.get();
+  node->addVirtualLosses(1);
+  try {
+    while (SearchNode* child = playoutDescend(thread, *node)) {
+      node = child;
+      thread.history.makeBoardMoveAssumeLegal(thread.board, node->prevMoveLoc, thread.pla, &rootKoHashTable_);
+      thread.pla = node->nextPla;
+    }
+  } catch (...) {
+    // The tree stays fit for another search.
+    for (; node; node = node->parent) node->addVirtualLosses(-1);
+    throw;
+  }
+  for (node = node->parent; node; node = node->parent) recomputeNodeStats(*node, thread.statsBuf, /*endsPlayout=*/true);
+
+  thread.pla = rootPla;
+  thread.board = rootBoard;
+  thread.history = rootHistory;
+}
+
+bool Search::isTerminal(const SearchThread& thread, const SearchNode& node) const {
+  if (!thread.history.isGameFinished || isRoot(node)) return false;
+  return !(searchParams.conservativePass && thread.depth() == 1 && node.prevMoveLoc == Board::PASS_LOC);
+}
+
+void Search::addTerminalValue(const BoardHistory& history, SearchNode& node) const {
+  LeafValue value;
+  if (history.isNoResult) {
+    value.noResult = 1.0;
+  } else {
+    const double drawValue = searchParams.drawEquivalentWinsForWhite;
+    value.win = ScoreValue::winValueOfWinner(history.winner, drawValue);
+    value.scoreMean = ScoreValue::drawAdjustedScore(history.finalWhiteMinusBlackScore, drawValue, history);
+    value.scoreMeanSq = ScoreValue::squaredScoreWithDrawFraction(history.finalWhiteMinusBlackScore, drawValue);
+    value.lead = value.scoreMean;
+  }
+  node.addLeafValue(value, getUtility(value), weighsByUncertainty() ? searchParams.uncertaintyMaxWeight : 1.0);
+}
+
+EvalInputParams Search::getEvalInputParams(Player pla) const {
+  double advantage = searchParams.playoutDoublingAdvantage;
+  if (advantage != 0 && getPlayoutDoublingAdvantagePla() == opponentOf(pla)) advantage = -advantage;
+  return {.drawEquivalentWinsForWhite = searchParams.drawEquivalentWinsForWhite,
+          .conservativePass = searchParams.conservativePass,
+          .playoutDoublingAdvantage = advantage,
+          .nnPolicyTemperature = searchParams.nnPolicyTemperature,
+          .avoidQXVDaggerHack = pla == searchParams.avoidQXVDaggerHackPla};
+}
+
+std::shared_ptr<const NNOutput> Search::evaluateRootSymmetries(SearchThread& thread) const {
+  std::array<int, SymmetryHelpers::NUM_SYMMETRIES> symmetries;
+  std::iota(symmetries.begin(), symmetries.end(), 0);
+  const int numSamples = std::min(searchParams.rootNumSymmetriesToSample, SymmetryHelpers::NUM_SYMMETRIES);
+
+  EvalInputParams params = getEvalInputParams(thread.pla);
+  std::vector<std::shared_ptr<NNOutput>> outputs;
+  for (int i = 0; i < numSamples; i++) {
+    std::swap(symmetries[i], symmetries[i + thread.rand.nextUInt(SymmetryHelpers::NUM_SYMMETRIES - i)]);
+    params.symmetry = symmetries[i];
+    // The cache does not tell symmetries apart.
+    nnEvaluator->evaluate(thread.board, thread.history, thread.pla, params, thread.nnResultBuf, /*skipCache=*/true,
+                          /*includeOwnerMap=*/true);
+    outputs.push_back(std::move(thread.nnResultBuf.result));
+  }
+  return std::make_shared<NNOutput>(outputs);
+}
+
+// Returns the child to go on to, which then carries the playout's virtual loss, or null once the node has been given a
+// leaf value.
+SearchNode* Search::playoutDescend(SearchThread& thread, SearchNode& node) {
+  if (isTerminal(thread, node)) {
+    addTerminalValue(thread.history, node);
+    return nullptr;
+  }
+
+  // Held through the evaluation too, so that other playouts wait for the result rather than repeat the work.
+  const auto lock = lockNode(node);
+  if (!node.nnOutput) {
+    initNodeNNOutput(thread, node, /*skipCache=*/false);
+  } else {
+    if (node.nodeAge != searchNodeAge_) renewNode(thread, node);
+    const Choice choice = chooseLegalMove(thread, node);
+    if (choice.move != Board::NULL_LOC) return &enterChild(thread, node, choice);
+  }
+  addCurrentNNOutputAsLeafValue(node);
+  return nullptr;
+}
+
+void Search::initNodeNNOutput(SearchThread& thread, SearchNode& node, bool skipCache) const {
+  if (isRoot(node) && searchParams.rootNumSymmetriesToSample > 1) {
+    return adoptNNOutput(thread, node, evaluateRootSymmetries(thread));
+  }
+  const bool includeOwnerMap = isRoot(node) || alwaysIncludeOwnerMap;
+  nnEvaluator->evaluate(thread.board, thread.history, thread.pla, getEvalInputParams(thread.pla), thread.nnResultBuf,
+                        skipCache, includeOwnerMap);
+  adoptNNOutput(thread, node, std::move(thread.nnResultBuf.result));
+}
+
+// The first visit of this search to a node that an earlier one evaluated, perhaps not as a root.
+void Search::renewNode(SearchThread& thread, SearchNode& node) const {
+  const bool needsRootEvaluation =
+      isRoot(node) && (!node.nnOutput->whiteOwnerMap || searchParams.rootNumSymmetriesToSample > 1 ||
+                       (searchParams.conservativePass && thread.history.passWouldEndGame(thread.board, thread.pla)));
+  if (needsRootEvaluation) {
+    initNodeNNOutput(thread, node, /*skipCache=*/false);
+  } else {
+    adoptNNOutput(thread, node, node.nnOutput);
+  }
+}
+
+void Search::adoptNNOutput(SearchThread& thread, SearchNode& node, std::shared_ptr<const NNOutput> output) const {
+  if (isRoot(node)) maybeRecomputeExistingNNOutput(thread.rand, output);
+  node.ownValue = getOwnValue(*output);
+  node.nnOutput = std::move(output);
+  node.bestNewMove.reset();
+  node.nodeAge = searchNodeAge_;
+}
+
+// A policy offers an illegal move only if it belongs to another position with the same cache key.
+Search::Choice Search::chooseLegalMove(SearchThread& thread, SearchNode& node) const {
+  const auto isIllegal = [&thread](Choice choice) {
+    return choice.move != Board::NULL_LOC && !thread.history.isLegal(thread.board, choice.move, thread.pla);
+  };
+  Choice choice = selectBestChildToDescend(thread, node);
+  if (!isIllegal(choice)) return choice;
+
+  initNodeNNOutput(thread, node, /*skipCache=*/true);
+  thread.logger.write("WARNING: Chosen move not legal so regenerated nn output, nnhash=" +
+                      node.nnOutput->nnHash.toString());
+  choice = selectBestChildToDescend(thread, node);
+  return isIllegal(choice) ? Choice{} : choice;
+}
+
+SearchNode& Search::enterChild(SearchThread& thread, SearchNode& node, Choice choice) {
+  if (!choice.child) {
+    const uint32_t lockIdx = thread.rand.nextUInt(mutexPool_.getNumMutexes());
+    choice.child = &node.addChild(choice.move, lockIdx);
+  }
+  SearchNode& child = *choice.child;
+  if (searchParams.subtreeValueBiasFactor != 0 && node.prevMoveLoc != Board::NULL_LOC &&
+      !child.subtreeValueBiasTableEntry) {
+    child.subtreeValueBiasTableEntry =
+        subtreeValueBiasTable_->get(thread.pla, node.prevMoveLoc, choice.move, thread.board);
+  }
+  child.addVirtualLosses(1);
+  return child;
+}

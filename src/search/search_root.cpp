@@ -1,0 +1,123 @@
+// Preparing the root before a search's threads start.
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/errors.h"
+#include "core/fancy_math.h"
+#include "nn/nn_evaluator.h"
+#include "search/search.h"
+#include "search/selection.h"
+#include "search/subtree_value_bias_table.h"
+
+namespace {
+
+constexpr size_t NUM_PASSES_TO_PRUNE = 4;
+
+bool hasKeptPassing(const std::vector<Move>& moves, Player pla) {
+  if (moves.size() < 2 * NUM_PASSES_TO_PRUNE - 1) return false;
+  for (size_t turnsAgo = 0; turnsAgo < NUM_PASSES_TO_PRUNE; turnsAgo++) {
+    if (moves[moves.size() - 1 - 2 * turnsAgo] != Move{Board::PASS_LOC, pla}) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+void Search::beginSearch(bool pondering) {
+  if (nnXLen < rootBoard.x_size || nnYLen < rootBoard.y_size) {
+    throw StringError("Search got from NNEval nnXLen = " + std::to_string(nnXLen) +
+                      " nnYLen = " + std::to_string(nnYLen) + " but was asked to search board with larger x or y size");
+  }
+  rootBoard.checkConsistency();
+
+  numSearchesBegun_++;
+  // Once the age wraps around, an old node could pass for a current one.
+  if (++searchNodeAge_ == 0) clearSearch();
+  choosePlaThatSearchIsFor(pondering);
+  computeRootValues();
+  computeNormToTApproxTable();
+
+  const bool usesValueBias = searchParams.subtreeValueBiasFactor != 0;
+  if (usesValueBias && !subtreeValueBiasTable_) {
+    subtreeValueBiasTable_ = std::make_unique<SubtreeValueBiasTable>(searchParams.subtreeValueBiasTableNumShards);
+  }
+  if (rootNode) {
+    pruneKeptRoot();
+    // Both the centre of the score and the biases have moved since the tree's utilities were computed.
+    if (searchParams.dynamicScoreUtilityFactor != 0 || usesValueBias) recursivelyRecomputeStats();
+  } else {
+    const Loc lastMove = rootHistory.moveHistory.empty() ? Board::NULL_LOC : rootHistory.moveHistory.back().loc;
+    rootNode = std::make_unique<SearchNode>(rootPla, lastMove, /*parent=*/nullptr, /*lockIdx=*/0);
+  }
+  if (usesValueBias) subtreeValueBiasTable_->clearUnusedSynchronous();
+}
+
+void Search::choosePlaThatSearchIsFor(bool pondering) {
+  if (!pondering) plaThatSearchIsFor_ = rootPla;
+  if (plaThatSearchIsFor_ == C_EMPTY) plaThatSearchIsFor_ = opponentOf(rootPla);
+
+  const bool advantageFollowsSearch =
+      searchParams.playoutDoublingAdvantage != 0 && searchParams.playoutDoublingAdvantagePla == C_EMPTY;
+  if (advantageFollowsSearch && plaThatSearchIsFor_ != plaThatSearchIsForLastSearch_) clearSearch();
+  plaThatSearchIsForLastSearch_ = plaThatSearchIsFor_;
+}
+
+void Search::computeRootValues() {
+  rootBoard.calculateArea(rootSafeArea, {.multiStoneSuicideLegal = rootHistory.rules.multiStoneSuicideLegal});
+
+  const double expectedScore = getExpectedRootScore();
+  const double maxShift = searchParams.dynamicScoreCenterScale * std::sqrt(rootBoard.x_size * rootBoard.y_size);
+  recentScoreCenter_ = std::clamp((1.0 - searchParams.dynamicScoreCenterZeroWeight) * expectedScore,
+                                  expectedScore - maxShift, expectedScore + maxShift);
+
+  const Player oldMirroringPla = antiMirror_.mirroringPla();
+  antiMirror_ = searchParams.antiMirror ? AntiMirror(rootBoard, rootHistory, rootPla) : AntiMirror();
+  if (antiMirror_.mirroringPla() != oldMirroringPla) clearSearch();
+}
+
+double Search::getExpectedRootScore() {
+  if (rootNode && rootNode->stats.visits > 0 && rootNode->stats.weightSum > 0) return rootNode->stats.scoreMean();
+  NNResultBuf buf;
+  nnEvaluator->evaluate(rootBoard, rootHistory, rootPla, getEvalInputParams(rootPla), buf, /*skipCache=*/false,
+                        /*includeOwnerMap=*/true);
+  return buf.result->whiteScoreMean;
+}
+
+void Search::computeNormToTApproxTable() {
+  if (normToTApproxZ_ == searchParams.lcbStdevs && !normToTApproxTable_.empty()) return;
+  normToTApproxZ_ = searchParams.lcbStdevs;
+  normToTApproxTable_.clear();
+  for (int sampleSize = MIN_LCB_SAMPLE_SIZE; sampleSize <= MAX_LCB_SAMPLE_SIZE; sampleSize++) {
+    normToTApproxTable_.push_back(FancyMath::normToTApprox(normToTApproxZ_, sampleSize));
+  }
+}
+
+void Search::pruneKeptRoot() {
+  SearchNode& root = *rootNode;
+  const auto isRefused = [this](const auto& child) { return !isAllowedRootMove(child->prevMoveLoc); };
+  for (const auto& child : root.children) {
+    if (isRefused(child)) removeSubtreeValueBias(*child);
+  }
+  if (std::erase_if(root.children, isRefused) == 0) return;
+
+  root.stats.visits = 1;
+  for (const auto& child : root.children) root.stats.visits += child->stats.visits;
+  root.ownValue = getOwnValue(*root.nnOutput);
+  std::vector<SearchChildStats> statsBuf;
+  recomputeNodeStats(root, statsBuf, /*endsPlayout=*/false);
+}
+
+bool Search::isAllowedRootMove(Loc loc) const {
+  const bool isUseless = searchParams.rootPruneUselessMoves && loc != Board::PASS_LOC && isPlayer(rootSafeArea[loc]);
+  return !(isUseless && hasKeptPassing(rootHistory.moveHistory, opponentOf(rootPla)));
+}
+
+void Search::removeSubtreeValueBias(SearchNode& top) {
+  if (searchParams.subtreeValueBiasFactor == 0) return;
+  forEachNodeBottomUp(top, [share = searchParams.subtreeValueBiasFreeProp](const SearchNode& node) {
+    if (!node.subtreeValueBiasTableEntry) return;
+    node.subtreeValueBiasTableEntry->deltaUtilitySum -= node.lastSubtreeValueBiasDeltaSum * share;
+    node.subtreeValueBiasTableEntry->weightSum -= node.lastSubtreeValueBiasWeight * share;
+  });
+}

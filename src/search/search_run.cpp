@@ -1,0 +1,142 @@
+// One whole search: its limits and its threads.
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/clock_timer.h"
+#include "core/logger.h"
+#include "core/thread_group.h"
+#include "search/search.h"
+#include "search/search_thread.h"
+
+namespace {
+
+// A longer maxTime stands for none, and spares reading the clock.
+constexpr double LONGEST_MAX_TIME = 1e12;
+// With fewer there may be no child to choose.
+constexpr int64_t MIN_PLAYOUTS_BEFORE_TIME_COUNTS = 2;
+
+double getPassFactor(const std::vector<Move>& moves, const SearchParams& params) {
+  const auto wasPass = [&moves](size_t movesAgo) {
+    return moves.size() >= movesAgo && moves[moves.size() - movesAgo].loc == Board::PASS_LOC;
+  };
+  if (!wasPass(1)) return 1.0;
+  return wasPass(3) ? params.searchFactorAfterTwoPass : params.searchFactorAfterOnePass;
+}
+
+int64_t scaleLimit(int64_t limit, double factor) {
+  if (factor == 1.0) return limit;
+  return static_cast<int64_t>(std::ceil(std::fmax(1.0, std::fmin(static_cast<double>(limit) * factor, 0x1p62))));
+}
+
+}  // namespace
+
+// What the threads of one search share.
+class Search::Run {
+ public:
+  // The root must have been prepared, after `timer` was started.
+  Run(Search& search, const SearchRequest& request, ClockTimer timer, Logger& logger, std::atomic<bool>& shouldStopNow)
+      : search_(search),
+        timeControls_(request.timeControls),
+        timer_(timer),
+        logger_(logger),
+        shouldStopNow_(shouldStopNow),
+        timeControlsApply_(!request.pondering && !request.timeControls.isEffectivelyUnlimitedTime()),
+        searchFactor_(request.searchFactor * getPassFactor(search.rootHistory.moveHistory, search.searchParams)),
+        numNonPlayoutVisits_(search.getRootVisits()) {
+    const SearchParams& params = search.searchParams;
+    const int64_t maxVisits = request.pondering ? params.maxVisitsPondering : params.maxVisits;
+    const int64_t maxPlayouts = request.pondering ? params.maxPlayoutsPondering : params.maxPlayouts;
+    maxPlayouts_ =
+        std::min(scaleLimit(maxPlayouts, searchFactor_), scaleLimit(maxVisits, searchFactor_) - numNonPlayoutVisits_);
+    maxTime_ = (request.pondering ? params.maxTimePondering : params.maxTime) * searchFactor_;
+    if (timeControlsApply_) updateTimeLimit(timer_.getSeconds(), 0);
+  }
+
+  void runThreads() {
+    const double startTime = timer_.getSeconds();
+    ThreadGroup threads([this] { shouldStopNow_ = true; });
+    for (int threadIdx = 1; threadIdx < search_.searchParams.numSearchThreads; threadIdx++) {
+      threads.spawn([this, threadIdx] { runThread(threadIdx); });
+    }
+    threads.runHere([this] { runThread(0); });
+    threads.join();
+    search_.lastSearchNumPlayouts = numPlayoutsShared_;
+    search_.effectiveSearchTimeCarriedOver += timer_.getSeconds() - startTime;
+  }
+
+ private:
+  void runThread(int threadIdx) {
+    try {
+      searchThreadLoop(threadIdx);
+    } catch (...) {
+      logger_.write(Logger::describeFailure("Search thread", std::current_exception()));
+      throw;
+    }
+    shouldStopNow_ = true;
+  }
+
+  void searchThreadLoop(int threadIdx) {
+    SearchThread thread(search_, makeSeedString(threadIdx), logger_);
+    const bool watchesTime = timeControlsApply_ || maxTime_ < LONGEST_MAX_TIME;
+    for (int64_t numPlayouts = numPlayoutsShared_; numPlayouts < maxPlayouts_ && !shouldStopNow_;
+         numPlayouts = ++numPlayoutsShared_) {
+      if (watchesTime) {
+        const double timeUsed = timer_.getSeconds();
+        if (numPlayouts >= MIN_PLAYOUTS_BEFORE_TIME_COUNTS && timeUsed >= std::min(maxTime_, timeLimit_.load())) break;
+        if (threadIdx == 0 && timeControlsApply_ && timeUsed >= MIN_TIME_TO_JUDGE_SPEED) {
+          updateTimeLimit(timeUsed, numPlayouts);
+        }
+      }
+      const double playoutsLeft = static_cast<double>(maxPlayouts_ - numPlayouts);
+      search_.runSinglePlayout(thread, std::min(playoutsLeft, upperBoundVisitsLeftDueToTime_.load()));
+    }
+  }
+
+  void updateTimeLimit(double timeUsed, int64_t numPlayouts) {
+    const int64_t numVisits = numNonPlayoutVisits_ + numPlayouts;
+    const double limit = search_.recomputeSearchTimeLimit(timeControls_, timeUsed, searchFactor_, numVisits);
+    timeLimit_ = limit;
+    upperBoundVisitsLeftDueToTime_ = search_.getUpperBoundVisitsLeft(numVisits, timeUsed, std::min(limit, maxTime_));
+  }
+
+  std::string makeSeedString(int threadIdx) const {
+    return search_.randSeed_ + "$searchThread$" + std::to_string(threadIdx) + "$" +
+           search_.rootBoard.pos_hash.toString() + "$" + std::to_string(search_.rootHistory.moveHistory.size()) + "$" +
+           std::to_string(search_.numSearchesBegun_);
+  }
+
+  Search& search_;
+  const TimeControls& timeControls_;
+  const ClockTimer timer_;
+  Logger& logger_;
+  std::atomic<bool>& shouldStopNow_;
+  const bool timeControlsApply_;
+  const double searchFactor_;
+  const int64_t numNonPlayoutVisits_;  // those of the kept tree
+  int64_t maxPlayouts_;                // under both the playout limit and the visit limit
+  double maxTime_;
+
+  std::atomic<int64_t> numPlayoutsShared_ = 0;
+  // Under a clock, the first thread keeps these up to date.
+  std::atomic<double> timeLimit_ = UNBOUNDED;
+  std::atomic<double> upperBoundVisitsLeftDueToTime_ = UNBOUNDED;
+};
+
+void Search::runWholeSearch(Logger& logger, std::atomic<bool>& shouldStopNow, const SearchRequest& request) {
+  const ClockTimer timer;
+  beginSearch(request.pondering);
+  if (request.onSearchBegun) request.onSearchBegun();
+  Run(*this, request, timer, logger, shouldStopNow).runThreads();
+}
+
+void Search::runWholeSearch(Player movePla, Logger& logger, bool pondering) {
+  if (movePla != rootPla) setPlayerAndClearHistory(movePla);
+  std::atomic<bool> shouldStopNow = false;
+  runWholeSearch(logger, shouldStopNow, {.pondering = pondering});
+}
+
+Loc Search::runWholeSearchAndGetMove(Player movePla, Logger& logger, bool pondering) {
+  runWholeSearch(movePla, logger, pondering);
+  return getChosenMoveLoc();
+}

@@ -1,0 +1,12 @@
+#include "search/search_thread.h"
+
+#include "search/search.h"
+
+SearchThread::SearchThread(const Search& search, const std::string& seed, Logger& logger)
+    : pla(search.rootPla),
+      board(search.rootBoard),
+      history(search.rootHistory),
+      numRootMoves(history.moveHistory.size()),
+      rand(seed),
+      logger(logger),
+      posesWithChildBuf(board.x_size * board.y_size + 1, 0) {}

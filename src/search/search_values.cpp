@@ -1,0 +1,146 @@
+// Utilities, weights, and the values reported for a node.
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/errors.h"
+#include "nn/nn_evaluator.h"
+#include "nn/score_value.h"
+#include "search/search.h"
+#include "search/selection.h"
+
+namespace {
+
+constexpr double STATIC_SCORE_CENTER = 0.0;
+constexpr double STATIC_SCORE_SCALE = 2.0;
+
+const SearchNode& requireRoot(const SearchNode* root) {
+  if (!root) throw StringError("Bug? Bot search root was null");
+  return *root;
+}
+
+ReportedSearchValues requireValues(const std::optional<ReportedSearchValues>& values) {
+  if (!values) throw StringError("Bug? Bot search returned no root values");
+  return *values;
+}
+
+}  // namespace
+
+double Search::getResultUtility(double win, double noResult) const {
+  return (2.0 * win - 1.0 + noResult) * searchParams.winLossUtilityFactor +
+         noResult * searchParams.noResultUtilityForWhite;
+}
+
+double Search::getStaticScoreValue(double scoreMean, double scoreStdev) const {
+  return ScoreValue::expectedWhiteScoreValue(scoreMean, scoreStdev, STATIC_SCORE_CENTER, STATIC_SCORE_SCALE, rootBoard);
+}
+
+double Search::getDynamicScoreValue(double scoreMean, double scoreStdev) const {
+  return ScoreValue::expectedWhiteScoreValue(scoreMean, scoreStdev, recentScoreCenter_,
+                                             searchParams.dynamicScoreCenterScale, rootBoard);
+}
+
+double Search::getScoreUtility(double scoreMean, double scoreStdev) const {
+  double utility = 0.0;
+  if (const double factor = searchParams.dynamicScoreUtilityFactor; factor != 0) {
+    utility += factor * getDynamicScoreValue(scoreMean, scoreStdev);
+  }
+  if (const double factor = searchParams.staticScoreUtilityFactor; factor != 0) {
+    utility += factor * getStaticScoreValue(scoreMean, scoreStdev);
+  }
+  return utility;
+}
+
+// What white's utility gains if the score moves by delta.
+double Search::getScoreUtilityDiff(const NodeStats& stats, double delta) const {
+  const double mean = stats.scoreMean();
+  const double stdev = stats.scoreStdev();
+  return getScoreUtility(mean + delta, stdev) - getScoreUtility(mean, stdev);
+}
+
+double Search::getUtility(const LeafValue& value) const {
+  return getScoreUtility(value.scoreMean, getStdev(value.scoreMean, value.scoreMeanSq)) +
+         getResultUtility(value.win, value.noResult);
+}
+
+bool Search::weighsByUncertainty() const {
+  return searchParams.useUncertainty && nnEvaluator->hasShorttermErrorOutputs();
+}
+
+double Search::getUncertaintyWeight(const NNOutput& output) const {
+  if (!weighsByUncertainty()) return 1.0;
+  const SearchParams& params = searchParams;
+  const double score = output.whiteScoreMean;
+  const double utilityPerPoint =
+      ScoreValue::valueDerivative(score, recentScoreCenter_, params.dynamicScoreCenterScale, rootBoard) *
+          params.dynamicScoreUtilityFactor +
+      ScoreValue::valueDerivative(score, STATIC_SCORE_CENTER, STATIC_SCORE_SCALE, rootBoard) *
+          params.staticScoreUtilityFactor;
+  const double error =
+      utilityPerPoint * output.shorttermScoreError + output.shorttermWinlossError * params.winLossUtilityFactor;
+  return params.uncertaintyCoeff /
+         (params.uncertaintyCoeff / params.uncertaintyMaxWeight + raiseTo(error, params.uncertaintyExponent));
+}
+
+SearchNode::OwnValue Search::getOwnValue(const NNOutput& output) const {
+  return {.utility = getUtility(LeafValue::of(output)), .weight = getUncertaintyWeight(output)};
+}
+
+// The early value fades faster on a smaller board.
+double Search::interpolateEarly(double earlyValue, double value) const {
+  const double halflives = getRootTurnNumber() / searchParams.chosenMoveTemperatureHalflife * Board::DEFAULT_LEN /
+                           std::sqrt(rootBoard.x_size * rootBoard.y_size);
+  return std::pow(0.5, halflives) * (earlyValue - value) + value;
+}
+
+double Search::getChosenMoveTemperature() const {
+  return interpolateEarly(searchParams.chosenMoveTemperatureEarly, searchParams.chosenMoveTemperature);
+}
+
+// Fills in the values that follow from the others.
+ReportedSearchValues Search::completeValues(ReportedSearchValues values) const {
+  values.staticScoreValue = getStaticScoreValue(values.expectedScore, values.expectedScoreStdev);
+  values.dynamicScoreValue = getDynamicScoreValue(values.expectedScore, values.expectedScoreStdev);
+  values.winLossValue = std::clamp(values.winValue - values.lossValue, -1.0, 1.0);
+  return values;
+}
+
+std::optional<ReportedSearchValues> Search::getNodeValues(const SearchNode& node) const {
+  if (!getNNOutput(node)) return std::nullopt;
+  const NodeStats stats = node.getStats();
+  if (stats.weightSum <= 0) return std::nullopt;
+
+  // Rounding can leave a probability just below zero.
+  const double win = std::max(stats.winValue(), 0.0);
+  const double loss = std::max(stats.lossValue(), 0.0);
+  const double noResult = std::max(stats.noResultValue(), 0.0);
+  const double sum = win + loss + noResult;
+  return completeValues({.winValue = win / sum,
+                         .lossValue = loss / sum,
+                         .noResultValue = noResult / sum,
+                         .expectedScore = stats.scoreMean(),
+                         .expectedScoreStdev = stats.scoreStdev(),
+                         .lead = stats.lead(),
+                         .utility = stats.utility(),
+                         .visits = stats.visits});
+}
+
+std::optional<ReportedSearchValues> Search::getNodeRawNNValues(const SearchNode& node) const {
+  const auto output = getNNOutput(node);
+  if (!output) return std::nullopt;
+  return completeValues({.winValue = output->whiteWinProb,
+                         .lossValue = output->whiteLossProb,
+                         .noResultValue = output->whiteNoResultProb,
+                         .expectedScore = output->whiteScoreMean,
+                         .expectedScoreStdev = getStdev(output->whiteScoreMean, output->whiteScoreMeanSq),
+                         .lead = output->whiteLead,
+                         .visits = 1});
+}
+
+ReportedSearchValues Search::getRootValuesRequireSuccess() const {
+  return requireValues(getNodeValues(requireRoot(rootNode.get())));
+}
+
+ReportedSearchValues Search::getRootRawNNValuesRequireSuccess() const {
+  return requireValues(getNodeRawNNValues(requireRoot(rootNode.get())));
+}

@@ -1,0 +1,75 @@
+#pragma once
+
+#include <algorithm>
+#include <cmath>
+#include <span>
+#include <vector>
+
+#include "search/search_node.h"
+#include "search/search_params.h"
+
+// A point whose expected ownership is beyond this is taken to be settled.
+inline constexpr double SETTLED_OWNERSHIP = 0.95;
+
+// std::pow, but much quicker for the exponents that are usual in the parameters.
+inline double raiseTo(double base, double exponent) {
+  if (exponent == 1.0) return base;
+  if (exponent == 0.5) return std::sqrt(base);
+  if (exponent == 0.25) return std::sqrt(std::sqrt(base));
+  return std::pow(base, exponent);
+}
+
+// What is taken off the weights of a root's moves, so that those visited only because of noise do not count. It is
+// never more than a small share of the largest weight.
+struct WeightTrim {
+  WeightTrim() = default;
+  WeightTrim(const SearchParams& params, double maxWeight);
+
+  double apply(double weight) const { return weight < amountToPrune ? 0.0 : std::max(0.0, weight - amountToSubtract); }
+
+  double amountToSubtract = 0.0;
+  double amountToPrune = 0.0;
+};
+
+// One child at one moment. Selection, backup and move choice all work on such copies, so that each takes a child's lock
+// once. A "self" utility is from the side of the player who chooses among the children.
+struct SearchChildStats {
+  NodeStats stats;
+  int virtualLosses;
+  float prior;  // with the root's noise
+  Loc prevMoveLoc;
+  double selfUtility;     // 0 without weight
+  double weightAdjusted;  // the child's weight in its parent's values; at first its own weight
+};
+
+// Replaces the contents of `children` by one record for each child, in order. The node's mutex must be held.
+void snapshotChildren(const SearchNode& node, std::vector<SearchChildStats>& children);
+
+double getTotalChildWeight(std::span<const SearchChildStats> children);
+double getMaxChildWeight(std::span<const SearchChildStats> children);
+double getPolicyProbMassVisited(std::span<const SearchChildStats> children);
+
+// What a node's statistics say about the moves that it has not tried, from white's side.
+struct ParentEstimate {
+  NodeStats stats;
+  double fpuValue;
+  double parentUtility;
+  double parentUtilityStdevFactor;
+};
+
+// What the moves of one node have in common when they are compared by the PUCT rule.
+struct SelectionContext {
+  // The exploration term of a move without weight.
+  double getExploration(double prior) const { return explorationCoeff * prior * sqrtTotalChildWeight; }
+  double getExploreSelectionValue(double prior, double childWeight, double selfUtility) const {
+    return getExploration(prior) / (1.0 + childWeight) + selfUtility;
+  }
+
+  const SearchNode& parent;
+  double selfFpuValue;
+  double parentWeightPerVisit;
+  double totalChildWeight;
+  double maxChildWeight;
+  double explorationCoeff;
+  double sqrtTotalChildWeight;
+};
