@@ -58,6 +58,7 @@ int dispatchSubcommand(std::string_view cmd, int argc, const char* const* argv) 
       {"contribute", Subcommands::contribute},
       {"tuner", Subcommands::tuner},
       {"runtests", Subcommands::runtests},
+      {"runnnlayertests", Subcommands::runnnlayertests},
       {"printclockinfo", Subcommands::printclockinfo},
       {"sandbox", [](const Arguments&) { return Subcommands::sandbox(); }},
       {"version", Subcommands::version},

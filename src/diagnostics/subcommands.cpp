@@ -4,6 +4,7 @@
 
 #include "core/rand.h"
 #include "diagnostics/core/core_checks.h"
+#include "diagnostics/nn/layer_checks.h"
 
 int Subcommands::runtests(const Arguments&) {
   BSearch::runTests();
@@ -13,6 +14,10 @@ int Subcommands::runtests(const Arguments&) {
 
   std::cout << "All tests passed" << std::endl;
   return 0;
+}
+
+int Subcommands::runnnlayertests(const Arguments&) {
+  return runNNLayerTests() ? 0 : 1;
 }
 
 int Subcommands::sandbox() {

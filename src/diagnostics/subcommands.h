@@ -6,6 +6,7 @@
 namespace Subcommands {
 
 int runtests(const Arguments& args);
+int runnnlayertests(const Arguments& args);
 int sandbox();
 
 }  // namespace Subcommands

@@ -22,7 +22,6 @@ Rules ModelDesc::getSupportedRules(const Rules& desiredRules, bool& supported) c
     rules.taxRule = TaxRule::NONE;
     rules.hasButton = false;
   }
-  supported = rules.koRule == desiredRules.koRule && rules.scoringRule == desiredRules.scoringRule &&
-              rules.taxRule == desiredRules.taxRule && rules.hasButton == desiredRules.hasButton;
+  supported = rules == desiredRules;
   return rules;
 }

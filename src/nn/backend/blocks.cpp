@@ -46,7 +46,7 @@ class GlobalPoolingResidualBlock final : public ResidualBlockIntf {
 
 PoolingStage::PoolingStage(const PoolingStageDesc& desc, const Kernels& kernels)
     : conv_(desc.regularConv, desc.gpoolConv, kernels),
-      gpoolBN_(desc.gpoolBN, kernels, desc.regularConv.outChannels),
+      gpoolBN_(desc.gpoolBN, kernels, {.firstChannel = desc.regularConv.outChannels}),
       gpoolToBiasMul_(desc.gpoolToBiasMul),
       midBN_(desc.midBN, kernels) {}
 

@@ -35,16 +35,15 @@ void pool(Workspace& workspace, const Tensor& input, const BatchLayout::Row& row
 
 }  // namespace
 
-BatchNormLayer::BatchNormLayer(const BatchNormLayerDesc& desc, const Kernels& kernels, int firstChannel,
-                               Activation activation)
-    : numChannels_(firstChannel + desc.numChannels),
-      floor_(activation == Activation::RELU ? 0.0f : -std::numeric_limits<float>::infinity()),
+BatchNormLayer::BatchNormLayer(const BatchNormLayerDesc& desc, const Kernels& kernels, BatchNormOptions options)
+    : numChannels_(options.firstChannel + desc.numChannels),
+      floor_(options.applyRelu ? 0.0f : -std::numeric_limits<float>::infinity()),
       scale_(static_cast<size_t>(ceilDiv(numChannels_, kernels.lanes)) * kernels.lanes),
       offset_(scale_.size()) {
   for (int i = 0; i < desc.numChannels; i++) {
     const float scale = desc.scale[i] / std::sqrt(desc.variance[i] + desc.epsilon);
-    scale_[firstChannel + i] = scale;
-    offset_[firstChannel + i] = desc.bias[i] - scale * desc.mean[i];
+    scale_[options.firstChannel + i] = scale;
+    offset_[options.firstChannel + i] = desc.bias[i] - scale * desc.mean[i];
   }
 }
 

@@ -19,14 +19,15 @@ struct Workspace {
   AlignedFloats channelValues;
 };
 
-enum class Activation { NONE, RELU };
+struct BatchNormOptions {
+  bool applyRelu = true;
+  int firstChannel = 0;  // where the layer's channels start in its tensors; the ones before become 0
+};
 
 // Batch normalisation with its activation.
 class BatchNormLayer {
  public:
-  // The layer takes its channels from `firstChannel` on, and turns the ones before that to 0.
-  BatchNormLayer(const BatchNormLayerDesc& desc, const Kernels& kernels, int firstChannel = 0,
-                 Activation activation = Activation::RELU);
+  BatchNormLayer(const BatchNormLayerDesc& desc, const Kernels& kernels, BatchNormOptions options = {});
 
   // The input may have further channels, which are dropped. `rowBiases`, if given, holds a value for each row and
   // channel that is added to the input first.
