@@ -1,0 +1,92 @@
+#include <benchmark/benchmark.h>
+#include <immintrin.h>
+
+#include <vector>
+
+#include "nn/backend/nn_backend.h"
+#include "support/network_row.h"
+#include "support/seeded_model.h"
+#include "support/test_evaluator.h"
+
+namespace {
+
+const SeededModel::Shape REFERENCE_NETWORK{
+    .numBlocks = 10, .numChannels = 128, .poolingInterval = 0, .numHeadChannels = 32};
+const SeededModel::Shape TINY_NETWORK{.version = 9, .numBlocks = 2, .numChannels = 16, .numHeadChannels = 8};
+
+// The sums are separate arguments because the compiler would keep an array in memory, which halves the speed.
+template <typename... Sums>
+int64_t runMultiplyAdds(Sums... sums) {
+  constexpr int NUM_ROUNDS = 100'000;
+  const auto step = [factor = _mm256_set1_ps(0.001f)](__m256 sum) {
+    sum = _mm256_fmadd_ps(factor, factor, sum);
+    asm volatile("" : "+x"(sum));  // neither dropped nor merged with its twins
+    return sum;
+  };
+  for (int round = 0; round < NUM_ROUNDS; round++) ((sums = step(sums)), ...);
+  return int64_t{NUM_ROUNDS} * sizeof...(sums);
+}
+
+// The most floating-point operations that one core can do with AVX2: twelve independent chains of multiply-adds.
+void fmaPeak(benchmark::State& state) {
+  constexpr int FLOPS_PER_MULTIPLY_ADD = 2 * 8;
+  const __m256 sum = _mm256_setzero_ps();
+  int64_t numMultiplyAdds = 0;
+  for (auto _ : state) numMultiplyAdds += runMultiplyAdds(sum, sum, sum, sum, sum, sum, sum, sum, sum, sum, sum, sum);
+  state.SetItemsProcessed(numMultiplyAdds * FLOPS_PER_MULTIPLY_ADD);
+}
+BENCHMARK(fmaPeak);
+
+// Arguments: the vector width in bits, the side of the board and the rows of a batch.
+void forwardPass(benchmark::State& state, const SeededModel::Shape& shape) {
+  const VectorWidth width = state.range(0) == 512 ? VectorWidth::BITS_512 : VectorWidth::BITS_256;
+  if (width > NNBackend::widestVectorWidth()) {
+    state.SkipWithError("this processor has no such vectors");
+    return;
+  }
+  const LoadedModel model{SeededModel::make(shape)};
+  const ComputeContext context(model, {.vectorWidth = width});
+  ComputeHandle handle(context);
+
+  const auto side = static_cast<int>(state.range(1));
+  Rand rand("positions");
+  std::vector<NetworkRow> rows(state.range(2), NetworkRow(model.desc, side, side, rand));
+  const std::vector<NNBatchRow> batch = viewsOf(rows);
+  handle.getOutput(batch);
+  for (auto _ : state) handle.getOutput(batch);
+  state.SetItemsProcessed(state.iterations() * state.range(2));
+}
+BENCHMARK_CAPTURE(forwardPass, reference, REFERENCE_NETWORK)
+    ->ArgsProduct({{256, 512}, {19, 9}, {1, 4}})
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(forwardPass, tiny, TINY_NETWORK)
+    ->ArgsProduct({{256, 512}, {19, 9}, {1, 4}})
+    ->Unit(benchmark::kMicrosecond);
+
+// A whole evaluation, from the position to the finished result. Arguments: the sides of the board and of the grid.
+void evaluateOnGrid(benchmark::State& state) {
+  Board::initHash();
+  NNEvaluatorOptions options = TestEvaluator::defaultOptions();
+  options.nnXLen = options.nnYLen = static_cast<int>(state.range(1));
+  const auto evaluator = TestEvaluator::withModel(SeededModel::make(REFERENCE_NETWORK), options);
+
+  const auto side = static_cast<int>(state.range(0));
+  const Board board(side, side);
+  const BoardHistory history(board, P_BLACK, Rules{}, 0);
+  NNResultBuf buf;
+  const auto evaluate = [&] {
+    evaluator->evaluate(board, history, P_BLACK, {}, buf, /*skipCache=*/true, /*includeOwnerMap=*/true);
+  };
+  evaluate();
+  for (auto _ : state) evaluate();
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(evaluateOnGrid)
+    ->Args({19, 19})
+    ->Args({19, 100})
+    ->Args({9, 9})
+    ->Args({9, 100})
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace
