@@ -5,12 +5,14 @@
 #include "core/rand.h"
 #include "diagnostics/core/core_checks.h"
 #include "diagnostics/nn/layer_checks.h"
+#include "diagnostics/sgf/sgf_checks.h"
 
 int Subcommands::runtests(const Arguments&) {
   BSearch::runTests();
   Rand::runTests();
   FancyMath::runTests();
   ComputeElos::runTests();
+  runSgfTests();
 
   std::cout << "All tests passed" << std::endl;
   return 0;
