@@ -6,6 +6,7 @@
 #include <limits>
 #include <span>
 #include <string>
+#include <utility>
 
 #include "core/hash.h"
 
@@ -44,6 +45,18 @@ class Rand {
   double nextDouble(double max) { return nextDouble() * max; }
   double nextDouble(double min, double max) { return nextDouble() * (max - min) + min; }
   bool nextBool(double probability) { return nextDouble() < probability; }
+  // Like nextBool, but draws nothing for a probability of 0, so a feature that is off leaves later draws as they were.
+  bool maybe(double probability) { return probability > 0.0 && nextBool(probability); }
+
+  // A copy of a uniformly drawn element. The list must not be empty.
+  template <typename List>
+  auto nextOneOf(const List& choices) {
+    return choices[nextUInt(static_cast<uint32_t>(choices.size()))];
+  }
+  template <typename List>
+  void shuffle(List& list) {
+    for (size_t n = list.size(); n > 1; n--) std::swap(list[n - 1], list[nextUInt(static_cast<uint32_t>(n))]);
+  }
 
   double nextGaussian();
   // Within [-bound, bound].

@@ -27,7 +27,7 @@ struct PolicyTargetMove {
 
 // What the search of one turn found.
 struct PolicyTarget {
-  // Absent outside self-play.
+  // Absent outside self-play, and when the search tried no move.
   std::optional<std::vector<PolicyTargetMove>> moves;
   int64_t unreducedNumVisits = 0;
 };

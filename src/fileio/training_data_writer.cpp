@@ -122,7 +122,7 @@ void TrainingDataWriter::writeSidePositions(const FinishedGameData& data) {
                .nextPla = side.pla,
                .isSidePosition = true,
                .unreducedNumVisits = side.unreducedNumVisits,
-               .policyTarget = &side.policyTarget,
+               .policyTarget = side.policyTarget.empty() ? nullptr : &side.policyTarget,
                .nextPolicyTarget = nullptr,
                .whiteValueTargets = std::span(&side.whiteValueTargets, 1),
                .futureStones = {},

@@ -2,6 +2,7 @@
 
 #include "core/hash.h"
 #include "game/board.h"
+#include "game/board_history.h"
 #include "game/types.h"
 
 // How a game began. The defaults describe a game with nothing special about its start.
@@ -20,4 +21,8 @@ struct GameInitProperties {
   // Log2 of how many times more playouts the given player gets than the opponent; C_EMPTY for an even game.
   double playoutDoublingAdvantage = 0.0;
   Player playoutDoublingAdvantagePla = C_EMPTY;
+
+  bool hintAppliesTo(const Board& board, const BoardHistory& hist) const {
+    return hintLoc != Board::NULL_LOC && hintTurn == std::ssize(hist.moveHistory) && hintPosHash == board.pos_hash;
+  }
 };

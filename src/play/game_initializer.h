@@ -29,7 +29,7 @@ struct GameOrigin {
 class GameInitializer {
  public:
   // Loads the stored positions. Throws IOError for a bad configuration. Without a seed, every run differs.
-  GameInitializer(ConfigParser& cfg, Logger& logger, const std::optional<std::string>& seed = std::nullopt);
+  GameInitializer(const ConfigParser& cfg, Logger& logger, const std::optional<std::string>& seed = std::nullopt);
 
   // For self-play: also varies the worth of a draw and of no result in `params`.
   GameStart createGame(const PlaySettings& playSettings, const GameOrigin& origin, SearchParams& params);
@@ -56,9 +56,8 @@ class GameInitializer {
     std::vector<bool> hasButtons;
   };
 
-  void readRuleChoices(ConfigParser& cfg);
-  void readKomiAndHandicap(ConfigParser& cfg);
-  void checkBoardSizes(const std::string& fileName) const;
+  void readRuleChoices(const ConfigParser& cfg);
+  void readKomiAndHandicap(const ConfigParser& cfg);
 
   // These draw from rand_, and so need the mutex held.
   GameStart createGameSharedUnlocked(const PlaySettings& playSettings, const GameOrigin& origin);
@@ -68,6 +67,7 @@ class GameInitializer {
   XYSize drawBoardSize();
   Rules createRulesUnlocked();
   ExtraBlackAndKomi sampleExtraBlackAndKomi(float komiMean, double handicapProb, int boardArea);
+  int drawExtraBlack(double handicapProb, double boardLen);
   bool maybeMakeAsymmetric(GameStart& start, const PlaySettings& playSettings);
   void varyUtilities(SearchParams& params);
 
@@ -79,12 +79,12 @@ class GameInitializer {
   std::vector<double> bSizeRelProbs_;
   double allowRectangleProb_ = 0.0;
 
-  float komiMean_ = 7.5f;
+  float komiMean_ = 0.0f;
   bool komiAuto_ = false;
   float komiStdev_ = 0.0f;
   double komiBigStdevProb_ = 0.0;
-  float komiBigStdev_ = 10.0f;
-  double komiAllowIntegerProb_ = 1.0;
+  float komiBigStdev_ = 0.0f;
+  double komiAllowIntegerProb_ = 0.0;
   double handicapProb_ = 0.0;
   int numExtraBlackFixed_ = 0;
   double handicapCompensateKomiProb_ = 0.0;

@@ -32,7 +32,7 @@ struct GameRequest {
 class GameRunner {
  public:
   // Throws IOError for a bad configuration. The seed is the game initializer's.
-  GameRunner(ConfigParser& cfg, const PlaySettings& playSettings, Logger& logger,
+  GameRunner(const ConfigParser& cfg, const PlaySettings& playSettings, Logger& logger,
              const std::optional<std::string>& gameInitRandSeed = std::nullopt);
 
   // Null when the hooks stopped the game. In self-play both colours search with Black's parameters. After an exception

@@ -24,7 +24,7 @@ class MatchPairer {
   enum class Mode { MATCH, GATEKEEPER, SELFPLAY };
 
   // A bot's place in `bots` becomes its botIdx. `excludeBot` is empty or has an entry for each bot.
-  MatchPairer(ConfigParser& cfg, std::vector<BotSpec> bots, Mode mode, std::vector<bool> excludeBot = {});
+  MatchPairer(const ConfigParser& cfg, std::vector<BotSpec> bots, Mode mode, std::vector<bool> excludeBot = {});
 
   // Nothing once all games have been handed out. Throws StringError when no two bots may play each other.
   std::optional<Matchup> getMatchup(Logger& logger);

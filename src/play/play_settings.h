@@ -71,6 +71,6 @@ struct PlaySettings {
 
   // Both throw `IOError` for the first key that is missing or out of range. A few absent keys get another value than
   // the defaults above.
-  static PlaySettings loadForMatch(ConfigParser& cfg);
-  static PlaySettings loadForSelfplay(ConfigParser& cfg);
+  static PlaySettings loadForMatch(const ConfigParser& cfg);
+  static PlaySettings loadForSelfplay(const ConfigParser& cfg);
 };

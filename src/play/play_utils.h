@@ -31,7 +31,9 @@ namespace PlayUtils {
 
 // ---- Komi and lead
 
-// The given parameters without root noise or exploration aids, limited to `numVisits` and to a thread per eight visits.
+// The given parameters without root noise, or anything else that explores the root more than other nodes.
+SearchParams withoutRootNoise(SearchParams params);
+// The same, limited to `numVisits` and to a thread per eight visits.
 SearchParams makeQuickSearchParams(const SearchParams& params, int64_t numVisits);
 
 // The root values of one quick search at the history's komi, under the game's playout-doubling advantage if it has one.

@@ -15,11 +15,6 @@ constexpr int MAX_FIXED_HANDICAP = 9;
 constexpr int NUM_CORNERS = 4;
 constexpr int MIN_HANDICAP_BOARD_LEN = 7;
 
-template <typename List>
-auto drawOneOf(const List& choices, Rand& rand) {
-  return choices[rand.nextUInt(static_cast<uint32_t>(choices.size()))];
-}
-
 // In ascending order of location, so the pass comes first.
 std::vector<Loc> listLegalMoves(const Board& board, const BoardHistory& hist, Player pla, Loc banMove) {
   std::vector<Loc> moves;
@@ -56,7 +51,7 @@ struct StarLines {
 
 Loc chooseRandomLegalMove(const Board& board, const BoardHistory& hist, Player pla, Rand& rand, Loc banMove) {
   const std::vector<Loc> moves = listLegalMoves(board, hist, pla, banMove);
-  return moves.empty() ? Board::NULL_LOC : drawOneOf(moves, rand);
+  return moves.empty() ? Board::NULL_LOC : rand.nextOneOf(moves);
 }
 
 std::vector<Loc> chooseRandomLegalMoves(const Board& board, const BoardHistory& hist, Player pla, Rand& rand,
@@ -64,7 +59,7 @@ std::vector<Loc> chooseRandomLegalMoves(const Board& board, const BoardHistory& 
   const std::vector<Loc> moves = listLegalMoves(board, hist, pla, Board::NULL_LOC);
   if (moves.empty()) return {};
   std::vector<Loc> chosen(count);
-  for (Loc& loc : chosen) loc = drawOneOf(moves, rand);
+  for (Loc& loc : chosen) loc = rand.nextOneOf(moves);
   return chosen;
 }
 
@@ -85,9 +80,9 @@ Loc chooseRandomPolicyMove(const NNOutput& nnOutput, const Board& board, const B
 
 Rules genRandomRules(Rand& rand) {
   Rules rules;
-  rules.koRule = drawOneOf(std::array{KoRule::SIMPLE, KoRule::POSITIONAL, KoRule::SITUATIONAL}, rand);
-  rules.scoringRule = drawOneOf(std::array{ScoringRule::AREA, ScoringRule::TERRITORY}, rand);
-  rules.taxRule = drawOneOf(std::array{TaxRule::NONE, TaxRule::SEKI, TaxRule::ALL}, rand);
+  rules.koRule = rand.nextOneOf(std::array{KoRule::SIMPLE, KoRule::POSITIONAL, KoRule::SITUATIONAL});
+  rules.scoringRule = rand.nextOneOf(std::array{ScoringRule::AREA, ScoringRule::TERRITORY});
+  rules.taxRule = rand.nextOneOf(std::array{TaxRule::NONE, TaxRule::SEKI, TaxRule::ALL});
   rules.multiStoneSuicideLegal = rand.nextBool(0.5);
   rules.hasButton = rules.scoringRule == ScoringRule::AREA && rand.nextBool(0.5);
   return rules;

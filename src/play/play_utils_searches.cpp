@@ -45,15 +45,19 @@ bool isChainExpectedToLive(const Board& board, Loc loc, const std::vector<double
 
 }  // namespace
 
+SearchParams withoutRootNoise(SearchParams params) {
+  params.rootNoiseEnabled = false;
+  params.rootFpuReductionMax = params.fpuReductionMax;
+  params.rootFpuLossProp = params.fpuLossProp;
+  params.rootPolicyTemperature = 1.0;
+  params.rootPolicyTemperatureEarly = 1.0;
+  params.rootDesiredPerChildVisitsCoeff = 0.0;
+  params.rootNumSymmetriesToSample = 1;
+  return params;
+}
+
 SearchParams makeQuickSearchParams(const SearchParams& params, int64_t numVisits) {
-  SearchParams quick = params;
-  quick.rootNoiseEnabled = false;
-  quick.rootFpuReductionMax = params.fpuReductionMax;
-  quick.rootFpuLossProp = params.fpuLossProp;
-  quick.rootPolicyTemperature = 1.0;
-  quick.rootPolicyTemperatureEarly = 1.0;
-  quick.rootDesiredPerChildVisitsCoeff = 0.0;
-  quick.rootNumSymmetriesToSample = 1;
+  SearchParams quick = withoutRootNoise(params);
   quick.searchFactorAfterOnePass = 1.0;
   quick.searchFactorAfterTwoPass = 1.0;
   quick.maxVisits = numVisits;

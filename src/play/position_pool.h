@@ -18,8 +18,8 @@ class PositionPool {
 
   // The positions of the SGF files under `startPosesFromSgfDir`, thinned at random, and those of the hint files under
   // `hintPosesDir`. Without the key, the pool is empty. Bad files and lines are logged and skipped.
-  static PositionPool loadStartPositions(ConfigParser& cfg, Rand& rand, Logger& logger);
-  static PositionPool loadHintPositions(ConfigParser& cfg, Logger& logger);
+  static PositionPool loadStartPositions(const ConfigParser& cfg, Rand& rand, Logger& logger);
+  static PositionPool loadHintPositions(const ConfigParser& cfg, Logger& logger);
 
   // A position by weight, for the pool's share of the calls; otherwise null.
   const Sgf::PositionSample* maybeDraw(Rand& rand) const;

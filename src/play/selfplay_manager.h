@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <exception>
+#include <functional>
 #include <future>
 #include <memory>
 #include <mutex>
@@ -70,7 +71,6 @@ class SelfplayManager {
 
  private:
   struct ModelData;
-  class GameWriter;
 
   // These need the mutex held.
   std::shared_ptr<ModelData> find(const NNEvaluator* nnEval) const;
@@ -78,9 +78,15 @@ class SelfplayManager {
   bool hasModelUnlocked(const std::string& modelName) const;
   void maybeAutoCleanup();
 
+  // These run on a network's data-writing thread.
   void runDataWriteLoop(ModelData& data);
+  void writeGamesUntilClosed(ModelData& data);
+  // Null once the queue is closed and empty.
+  std::unique_ptr<FinishedGameData> waitForGame(ModelData& data) const;
+  // Logs and keeps an error instead of throwing it.
+  void attempt(const std::function<void()>& write);
+
   void closeAll();
-  void noteFailure(std::exception_ptr failure);
   void rethrowFailure() const;
   void log(const std::string& message) const;
 

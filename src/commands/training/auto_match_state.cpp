@@ -93,7 +93,7 @@ AutoMatchState::Ratings AutoMatchState::fitRatings(const MatchResults& results, 
 std::vector<int> AutoMatchState::drawBotOrder() {
   std::vector<int> order(numBots());
   std::iota(order.begin(), order.end(), 0);
-  for (int i = numBots() - 1; i >= 1; i--) std::swap(order[i], order[rand_.nextUInt(i + 1)]);
+  rand_.shuffle(order);
   return order;
 }
 

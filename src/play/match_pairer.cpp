@@ -1,0 +1,96 @@
+#include "play/match_pairer.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "core/config_parser.h"
+#include "core/global.h"
+#include "core/logger.h"
+#include "play/evaluator_stats.h"
+
+namespace {
+
+constexpr int MAX_BOT_IDX = 4096;
+
+[[noreturn]] void failPairing(const std::string& reason) {
+  throw StringError("MatchPairer::getMatchupPairUnsynchronized: " + reason);
+}
+
+}  // namespace
+
+MatchPairer::MatchPairer(const ConfigParser& cfg, std::vector<BotSpec> bots, Mode mode, std::vector<bool> excludeBot)
+    : bots_(std::move(bots)), excludeBot_(std::move(excludeBot)), blackPriority_(bots_.size(), 0) {
+  excludeBot_.resize(bots_.size(), false);
+  for (size_t i = 0; i < bots_.size(); i++) bots_[i].botIdx = static_cast<int>(i);
+
+  if (mode == Mode::MATCH) {
+    if (cfg.contains("secondaryBots")) secondaryBots_ = cfg.getInts("secondaryBots", 0, MAX_BOT_IDX);
+    for (size_t i = 0; i < bots_.size(); i++) {
+      const std::string key = "blackPriority" + std::to_string(i);
+      if (cfg.contains(key)) blackPriority_[i] = cfg.getInt(key);
+    }
+  }
+  numGamesTotal_ = mode == Mode::GATEKEEPER ? cfg.getInt64("numGamesPerGating", 0, int64_t{1} << 24)
+                                            : cfg.getInt64("numGamesTotal", 1, int64_t{1} << 62);
+  matchRepFactor_ = cfg.getIntOr("matchRepFactor", 1, 100000, 1);
+  logGamesEvery_ = cfg.getInt64("logGamesEvery", 1, 1000000);
+}
+
+std::optional<Matchup> MatchPairer::getMatchup(Logger& logger) {
+  const std::lock_guard lock(mutex_);
+  if (numGamesStarted_ >= numGamesTotal_) return std::nullopt;
+  numGamesStarted_++;
+  logProgress(logger);
+
+  auto [black, white] = getMatchupPairUnsynchronized();
+  if (blackPriority_[black] < blackPriority_[white]) std::swap(black, white);
+  return Matchup{bots_[black], bots_[white]};
+}
+
+void MatchPairer::logProgress(Logger& logger) const {
+  if (numGamesStarted_ % logGamesEvery_ == 0) {
+    logger.write("Started " + Global::int64ToString(numGamesStarted_) + " games");
+  }
+  if (!EvaluatorStats::areDue(numGamesStarted_, logGamesEvery_)) return;
+  for (const BotSpec& bot : bots_) {
+    if (bot.nnEval != nullptr) EvaluatorStats::log(*bot.nnEval, logger);
+  }
+}
+
+MatchPairer::Pairing MatchPairer::getMatchupPairUnsynchronized() {
+  if (bots_.empty()) failPairing("no bots to match up");
+  if (bots_.size() == 1 && !excludeBot_[0]) return {0, 0};
+  if (nextMatchups_.empty()) refill();
+
+  Pairing pairing = nextMatchups_.back();
+  if (numRepetitions_ % 2 == 1) std::swap(pairing.black, pairing.white);
+  if (++numRepetitions_ == matchRepFactor_) {
+    nextMatchups_.pop_back();
+    numRepetitions_ = 0;
+  }
+  return pairing;
+}
+
+std::vector<MatchPairer::Pairing> MatchPairer::allowedPairings() const {
+  const auto isSecondary = [this](int bot) { return std::ranges::count(secondaryBots_, bot) > 0; };
+  const int numBots = static_cast<int>(bots_.size());
+  std::vector<Pairing> pairings;
+  for (int i = 0; i < numBots; i++) {
+    for (int j = i + 1; j < numBots; j++) {
+      if (excludeBot_[i] || excludeBot_[j] || (isSecondary(i) && isSecondary(j))) continue;
+      pairings.push_back({i, j});
+    }
+  }
+  return pairings;
+}
+
+void MatchPairer::refill() {
+  std::vector<Pairing> pairings = allowedPairings();
+  if (pairings.empty()) failPairing("no matchups generated");
+  rand_.shuffle(pairings);
+  for (auto [first, second] : pairings) {
+    if (!rand_.nextBool(0.5)) std::swap(first, second);
+    nextMatchups_.push_back({first, second});
+    nextMatchups_.push_back({second, first});
+  }
+}
