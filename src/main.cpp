@@ -55,8 +55,14 @@ void printUsage(int argc, const char* const* argv) {
 
 int dispatchSubcommand(std::string_view cmd, int argc, const char* const* argv) {
   const std::pair<std::string_view, std::function<int(const Arguments&)>> subcommands[] = {
+      {"analysis", Subcommands::analysis},
       {"contribute", Subcommands::contribute},
+      {"gatekeeper", Subcommands::gatekeeper},
+      {"gtp", Subcommands::gtp},
       {"tuner", Subcommands::tuner},
+      {"match", Subcommands::match},
+      {"matchauto", Subcommands::matchauto},
+      {"selfplay", Subcommands::selfplay},
       {"runtests", Subcommands::runtests},
       {"runnnlayertests", Subcommands::runnnlayertests},
       {"printclockinfo", Subcommands::printclockinfo},

@@ -341,6 +341,13 @@ class Trainer:
         torch.save([self.generation, *states], self.checkpoint)
 
 
+def write_config(path, changes):
+    changed = {change.split("=")[0] for change in changes}
+    kept = [line for line in (HERE / "selfplay.cfg").read_text().splitlines() if line.split(" =")[0] not in changed]
+    path.write_text("\n".join(kept + changes) + "\n")
+    return path
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__)
     parser.add_argument("directory", type=Path, help="for the games, the models and the checkpoint")
@@ -348,7 +355,7 @@ def main():
     parser.add_argument("--games", type=int, required=True, help="for each generation")
     parser.add_argument("--learning-rate", type=float, required=True)
     parser.add_argument("--window", type=int, default=1_500_000, help="the most rows to train on")
-    parser.add_argument("--override-config", default="", help="changes to selfplay.cfg")
+    parser.add_argument("--set", nargs="*", default=[], metavar="KEY=VALUE", help="changes to selfplay.cfg")
     parser.add_argument("--quorin", default=HERE.parents[1] / "build" / "quorin")
     args = parser.parse_args()
 
@@ -356,7 +363,7 @@ def main():
     models, games = args.directory / "models", args.directory / "games"
     models.mkdir(parents=True, exist_ok=True)
     trainer, window = Trainer(args.directory / "checkpoint.pt"), Window(games, args.window)
-    command = [args.quorin, "selfplay", "-config", HERE / "selfplay.cfg", "-override-config", args.override_config]
+    command = [args.quorin, "selfplay", "-config", write_config(args.directory / "selfplay.cfg", args.set)]
     command += ["-models-dir", models, "-output-dir", games, "-max-games-total", str(args.games)]
 
     deadline = time.monotonic() + 60 * args.minutes
