@@ -78,10 +78,10 @@ void listLegalMoves(const NNPolicy& policy, const Position& position, const Eval
 
 [[noreturn]] void failNonfiniteValue(std::initializer_list<double> values) {
   const char* message = "Got nonfinite for nneval value";
-  std::cout << message << '\n';
+  std::cerr << message << '\n';
   const char* separator = "";
-  for (double value : values) std::cout << std::exchange(separator, " ") << value;
-  std::cout << std::endl;
+  for (double value : values) std::cerr << std::exchange(separator, " ") << value;
+  std::cerr << std::endl;
   throw StringError(message);
 }
 
@@ -209,8 +209,8 @@ bool normalisePolicy(NNPolicy& policy, const Position& position, const EvalInput
   }
   if (!std::isfinite(sum)) {
     const char* message = "Got nonfinite for policy sum";
-    std::cout << message << std::endl;
-    position.history.printDebugInfo(std::cout, position.board);
+    std::cerr << message << std::endl;
+    position.history.printDebugInfo(std::cerr, position.board);
     throw StringError(message);
   }
 
