@@ -65,6 +65,7 @@ int dispatchSubcommand(std::string_view cmd, int argc, const char* const* argv) 
       {"selfplay", Subcommands::selfplay},
       {"runtests", Subcommands::runtests},
       {"runnnlayertests", Subcommands::runnnlayertests},
+      {"runoutputtests", Subcommands::runoutputtests},
       {"printclockinfo", Subcommands::printclockinfo},
       {"sandbox", [](const Arguments&) { return Subcommands::sandbox(); }},
       {"version", Subcommands::version},

@@ -4,8 +4,10 @@
 
 #include "core/rand.h"
 #include "diagnostics/core/core_checks.h"
+#include "diagnostics/inputs/input_checks.h"
 #include "diagnostics/nn/layer_checks.h"
 #include "diagnostics/sgf/sgf_checks.h"
+#include "nn/score_value.h"
 
 int Subcommands::runtests(const Arguments&) {
   BSearch::runTests();
@@ -20,6 +22,18 @@ int Subcommands::runtests(const Arguments&) {
 
 int Subcommands::runnnlayertests(const Arguments&) {
   return runNNLayerTests() ? 0 : 1;
+}
+
+int Subcommands::runoutputtests(const Arguments&) {
+  Board::initHash();
+  ScoreValue::initTables();
+
+  runNNInputsTests();
+  runScoreAndUtilityTests();
+  runBasicSymmetryTests();
+
+  ScoreValue::freeTables();
+  return 0;
 }
 
 int Subcommands::sandbox() {

@@ -7,6 +7,7 @@ namespace Subcommands {
 
 int runtests(const Arguments& args);
 int runnnlayertests(const Arguments& args);
+int runoutputtests(const Arguments& args);
 int sandbox();
 
 }  // namespace Subcommands
