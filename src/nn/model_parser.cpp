@@ -274,7 +274,7 @@ void checkVersion(int version) {
   }
   if (version > NNModelVersion::LATEST_MODEL_VERSION) {
     throw StringError(
-        "This neural net requires a newer Quorin version. Obtain a newer Quorin at the place named in its README. "
+        "This neural net requires a newer Quorin version. Obtain a newer Quorin at the project's README. "
         "Model version: " +
         number);
   }

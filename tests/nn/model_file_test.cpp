@@ -161,7 +161,7 @@ TEST(ModelFile, RefusesBadHeaders) {
       {"(;GM[1])", "Is this a valid model file? You probably specified the wrong file."},
       {"net -1", "you probably specified the wrong file. Supposed model version: -1"},
       {"net 2", "extremely old version of Quorin and is no longer supported by the engine. Model version: 2"},
-      {"net 11", "Obtain a newer Quorin at the place named in its README. Model version: 11"},
+      {"net 11", "Obtain a newer Quorin at the project's README. Model version: 11"},
       {"net 10 x", "net: model failed to parse numInputChannels"},
       {"net 10 22 0", "net: model numInputGlobalChannels must be positive"},
       {"net 10 22 19 trunk 0 1 2 1 1 1", "trunk: trunk num blocks must be positive"},

@@ -3,14 +3,13 @@
 #include <algorithm>
 #include <array>
 #include <cassert>
+#include <cstdint>
+#include <limits>
 #include <vector>
 
 #include "core/errors.h"
 
 namespace {
-
-// The output channels are computed a few at a time, so that their products are still cached when they are delivered.
-constexpr int CHANNELS_PER_PASS = 32;
 
 // Weights that stay in the cache can be read once for every few tiles, and then the tiles stay there too. Larger ones
 // should serve as many tiles as a full batch has each time they are fetched.
@@ -75,6 +74,14 @@ void requireUndilated(const ConvLayerDesc& desc) {
   }
 }
 
+// A patch is made of whole vectors.
+int patchSizeOf(const ConvLayerDesc& desc, int lanes) {
+  const int64_t size = int64_t{desc.convYSize} * desc.convXSize * ceilDiv(desc.inChannels, lanes) * lanes;
+  if (size > std::numeric_limits<int>::max() - lanes)
+    throw StringError("Eigen backend: convolution kernel is too large");
+  return static_cast<int>(size);
+}
+
 // Where the kernels differ in size, zeros surround the smaller one.
 ConvLayerDesc concatenate(const ConvLayerDesc& first, const ConvLayerDesc& second) {
   ConvLayerDesc both{.convYSize = std::max(first.convYSize, second.convYSize),
@@ -127,11 +134,9 @@ ConvLayer::ConvLayer(const ConvLayerDesc& desc, const Kernels& kernels)
       convXSize_(desc.convXSize),
       outChannels_(desc.outChannels),
       numElements_(method_ == Method::WINOGRAD ? TILE_ELEMENTS : 1),
-      depth_(desc.inChannels),
-      groupsPerPass_(CHANNELS_PER_PASS / kernels.lanes) {
+      depth_(desc.inChannels) {
   requireUndilated(desc);
-  // A patch is made of whole vectors.
-  if (method_ == Method::PATCHES) depth_ = convYSize_ * convXSize_ * ceilDiv(depth_, kernels.lanes) * kernels.lanes;
+  if (method_ == Method::PATCHES) depth_ = patchSizeOf(desc, kernels.lanes);
   packWeights(desc, kernels.lanes);
 }
 
@@ -154,12 +159,9 @@ void ConvLayer::packWeights(const ConvLayerDesc& desc, int lanes) {
   std::vector<float> rows;
   for (int firstOut = 0; firstOut < paddedChannels; firstOut += fullWidth) {
     const int width = std::min(fullWidth, paddedChannels - firstOut);
-    const int passStart = firstOut - firstOut % CHANNELS_PER_PASS;
-    const int passWidth = std::min(CHANNELS_PER_PASS, paddedChannels - passStart);
-    float* const panel =
-        weights_.data() + depth * (static_cast<size_t>(passStart) * numElements_ + firstOut - passStart);
-    // The next element is in the next product, whereas the next tap is further down the same panel.
-    const size_t rowStride = asTiles ? depth * passWidth : depth / convYSize_ / convXSize_ * width;
+    float* const panel = weights_.data() + depth * numElements_ * firstOut;
+    // An element has the whole depth to itself, whereas the taps of a patch share it.
+    const size_t rowStride = (asTiles ? depth : depth / convYSize_ / convXSize_) * width;
     for (int in = 0; in < desc.inChannels; in++) {
       collectPanelRows(desc, asTiles, in, firstOut, width, rows);
       for (size_t row = 0; row < rows.size() / width; row++) {
@@ -192,8 +194,8 @@ void ConvLayer::apply(Workspace& workspace, Tensor& input, Tensor& output, const
   for (int chunksLeft = ceilDiv(numItems, maxChunkItems()); chunksLeft > 0; chunksLeft--, chunk.first += chunk.count) {
     chunk.count = ceilDiv(numItems - chunk.first, chunksLeft);
     const TilePlanes inputs = prepareInputs(workspace, input, chunk);
-    for (int firstGroup = 0; firstGroup < output.numGroups(); firstGroup += groupsPerPass_) {
-      const int numGroups = std::min(groupsPerPass_, output.numGroups() - firstGroup);
+    for (int firstGroup = 0; firstGroup < output.numGroups(); firstGroup += GROUPS_PER_PANEL) {
+      const int numGroups = std::min(GROUPS_PER_PANEL, output.numGroups() - firstGroup);
       const TilePlanes products = reserveTilePlanes(workspace.products, numElements_, numGroups, chunk.count, lanes);
       workspace.kernels.multiply({.input = inputs,
                                   .weights = weights_.data() + ptrdiff_t{firstGroup} * lanes * numElements_ * depth_,

@@ -51,8 +51,7 @@ class ConvLayer {
   int convYSize_;
   int convXSize_;
   int outChannels_;
-  int numElements_;  // the number of products
-  int depth_;        // the length of each of their sums
-  int groupsPerPass_;
-  AlignedFloats weights_;  // the weights of each pass in turn, as the product kernel wants them
+  int numElements_;        // the number of products
+  int depth_;              // the length of each of their sums
+  AlignedFloats weights_;  // the weights of each panel in turn, as the product kernel wants them
 };

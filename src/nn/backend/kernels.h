@@ -14,7 +14,8 @@
 constexpr int TILE_SIDE = 6;
 constexpr int TILE_ELEMENTS = TILE_SIDE * TILE_SIDE;
 
-// The product kernel works on two channel groups at a time, or on one when no more is left.
+// Output channels are computed a panel at a time: two groups, or one when no more is left. So few products are still
+// in the cache when they are delivered.
 constexpr int GROUPS_PER_PANEL = 2;
 
 // Channel c of item i (a point or a tile) is data[c / lanes * groupStride + i * lanes + c % lanes].
@@ -49,10 +50,10 @@ struct TileRange {
   int numGroups;
 };
 
-// For each element, (items x depth) inputs times (depth x channels) weights.
+// For each element, (items x depth) inputs times (depth x channels) weights, for the channels of one panel.
 struct Product {
   TilePlanes input;
-  const float* weights;  // [element][panel][depth][channel of the panel], and one more panel that may be prefetched
+  const float* weights;  // [element][depth][channel], followed by at least one more element that may be prefetched
   TilePlanes output;
   int numElements;
   int numItems;

@@ -35,6 +35,10 @@ class VectorKernels {
     return planes.data + group * planes.groupStride + item * LANES;
   }
 
+  static Planes planesOf(TilePlanes tiles, int element) {
+    return {tiles.first.data + element * tiles.elementStride, tiles.first.groupStride};
+  }
+
   // a * factor + b
   static Vector scaleAdd(Vector a, float factor, Vector b) { return Isa::multiplyAdd(a, Isa::broadcast(factor), b); }
 
@@ -227,16 +231,16 @@ class VectorKernels {
     });
   }
 
-  // The product of one element's inputs and one panel of its weights.
-  struct Panel {
+  // The product of one element.
+  struct Matrices {
     Planes input;
     const float* weights;
     Planes output;
     int depth;
   };
 
-  // The weights of a large network come from main memory, each for just a few multiplications. Fetching the next panel
-  // at an even pace, over all the strips of this one, hides the wait.
+  // The weights of a large network come from main memory, each for just a few multiplications. Fetching those of the
+  // next element at an even pace, over all the strips of this one, hides the wait.
   struct Prefetcher {
     const char* next;
     ptrdiff_t step;
@@ -250,11 +254,12 @@ class VectorKernels {
   }
 
   template <int GROUPS, int ITEMS>
-  [[gnu::always_inline]] static void multiplyStrip(const Panel& panel, int firstItem, Prefetcher& prefetcher) {
+  [[gnu::always_inline]] static void multiplyStrip(const Matrices& matrices, int firstItem, Prefetcher& prefetcher) {
     Vector sums[ITEMS][GROUPS] = {};
-    const float* weights = panel.weights;
-    const float* inputs = at(panel.input, 0, firstItem);
-    for (ptrdiff_t depthLeft = panel.depth; depthLeft > 0; depthLeft -= LANES, inputs += panel.input.groupStride) {
+    const float* weights = matrices.weights;
+    const float* inputs = at(matrices.input, 0, firstItem);
+    for (ptrdiff_t depthLeft = matrices.depth; depthLeft > 0;
+         depthLeft -= LANES, inputs += matrices.input.groupStride) {
       const float* const end = inputs + (depthLeft < LANES ? depthLeft : LANES);
       for (const float* in = inputs; in != end; in++, weights += GROUPS * LANES) {
         __builtin_prefetch(prefetcher.next);
@@ -273,63 +278,45 @@ class VectorKernels {
     }
 #pragma GCC unroll 2
     for (int group = 0; group < GROUPS; group++) {
-      float* out = at(panel.output, group, firstItem);
+      float* out = at(matrices.output, group, firstItem);
 #pragma GCC unroll 16
       for (int item = 0; item < ITEMS; item++) Isa::store(out + item * LANES, sums[item][group]);
     }
   }
 
-  // How the items are cut into strips: as evenly as possible, because a short strip cannot keep the processor busy.
-  struct Strips {
-    int count;
-    int numLong;  // the others have one item fewer
-    ptrdiff_t prefetchStep;
-    void (*multiplyPanel)(const Panel& panel, const Strips& strips);
-  };
-
+  // The items are cut into strips as evenly as possible, because a short strip cannot keep the processor busy.
   template <int GROUPS, int ITEMS>
-  static void multiplyPanel(const Panel& sharedPanel, const Strips& strips) {
-    const Panel panel = sharedPanel;  // a copy that the stores cannot alias
-    const float* const nextPanel = panel.weights + panel.depth * GROUPS * LANES;
-    Prefetcher prefetcher{reinterpret_cast<const char*>(nextPanel), strips.prefetchStep};
-    int strip = 0;
-    int item = 0;
-    for (; strip < strips.numLong; strip++, item += ITEMS) multiplyStrip<GROUPS, ITEMS>(panel, item, prefetcher);
+  static void multiplyInStrips(const Product& product, int numStrips) {
     if constexpr (ITEMS > 1) {
-      for (; strip < strips.count; strip++, item += ITEMS - 1)
-        multiplyStrip<GROUPS, ITEMS - 1>(panel, item, prefetcher);
+      if (product.numItems <= numStrips * (ITEMS - 1)) return multiplyInStrips<GROUPS, ITEMS - 1>(product, numStrips);
     }
-  }
-
-  template <int GROUPS, int ITEMS = maxStripItems(GROUPS)>
-  static Strips cutIntoStrips(int numItems, int count) {
-    if constexpr (ITEMS > 1) {
-      if (numItems <= count * (ITEMS - 1)) return cutIntoStrips<GROUPS, ITEMS - 1>(numItems, count);
+    const int itemsInLongStrips = (product.numItems - numStrips * (ITEMS - 1)) * ITEMS;
+    const ptrdiff_t rowBytes = GROUPS * sizeof(Vector);
+    const ptrdiff_t prefetchStep = (rowBytes + numStrips - 1) / numStrips;
+    const ptrdiff_t weightsPerElement = product.depth * LANES * GROUPS;
+    for (int element = 0; element < product.numElements; element++) {
+      const Matrices matrices{planesOf(product.input, element), product.weights + element * weightsPerElement,
+                              planesOf(product.output, element), product.depth};
+      Prefetcher prefetcher{reinterpret_cast<const char*>(matrices.weights + weightsPerElement), prefetchStep};
+      int item = 0;
+      for (; item < itemsInLongStrips; item += ITEMS) multiplyStrip<GROUPS, ITEMS>(matrices, item, prefetcher);
+      if constexpr (ITEMS > 1) {
+        for (; item < product.numItems; item += ITEMS - 1) multiplyStrip<GROUPS, ITEMS - 1>(matrices, item, prefetcher);
+      }
     }
-    constexpr int ROW_BYTES = GROUPS * sizeof(Vector);
-    return {count, numItems - count * (ITEMS - 1), (ROW_BYTES + count - 1) / count, multiplyPanel<GROUPS, ITEMS>};
   }
 
   template <int GROUPS>
-  static Strips cutIntoStrips(int numItems) {
-    return cutIntoStrips<GROUPS>(numItems, (numItems + maxStripItems(GROUPS) - 1) / maxStripItems(GROUPS));
+  static void multiplyPanel(const Product& product) {
+    constexpr int MAX_ITEMS = maxStripItems(GROUPS);
+    multiplyInStrips<GROUPS, MAX_ITEMS>(product, (product.numItems + MAX_ITEMS - 1) / MAX_ITEMS);
   }
 
   static void multiply(const Product& product) {
-    const Strips wide = cutIntoStrips<GROUPS_PER_PANEL>(product.numItems);
-    const Strips narrow = cutIntoStrips<1>(product.numItems);
-    const float* weights = product.weights;
-    for (int element = 0; element < product.numElements; element++) {
-      const Planes input{product.input.first.data + element * product.input.elementStride,
-                         product.input.first.groupStride};
-      for (int group = 0; group < product.numGroups; group += GROUPS_PER_PANEL) {
-        const Planes output{at(product.output.first, group, 0) + element * product.output.elementStride,
-                            product.output.first.groupStride};
-        const bool isWide = product.numGroups - group >= GROUPS_PER_PANEL;
-        const Strips& strips = isWide ? wide : narrow;
-        strips.multiplyPanel({input, weights, output, product.depth}, strips);
-        weights += product.depth * (isWide ? GROUPS_PER_PANEL : 1) * LANES;
-      }
+    if (product.numGroups == GROUPS_PER_PANEL) {
+      multiplyPanel<GROUPS_PER_PANEL>(product);
+    } else {
+      multiplyPanel<1>(product);
     }
   }
 };
