@@ -12,10 +12,6 @@
 
 namespace {
 
-const SeededModel::Shape REFERENCE_SHAPE = {
-    .numBlocks = 10, .numChannels = 128, .poolingInterval = 0, .numHeadChannels = 32};
-const SeededModel::Shape TINY_SHAPE = {.numBlocks = 2, .numChannels = 16, .numHeadChannels = 8};
-
 // Consecutive positions of a game, from the opening until the board is half full.
 std::vector<PlayedGame> positionsOn(int boardLen) {
   std::vector<PlayedGame> positions;
@@ -51,12 +47,16 @@ void evaluate(benchmark::State& state, const SeededModel::Shape& shape) {
   const auto evaluator = TestEvaluator::withModel(SeededModel::make(shape), optionsFor(state.range(1)));
   evaluateInTurn(state, *evaluator, state.range(0));
 }
-BENCHMARK_CAPTURE(evaluate, reference, REFERENCE_SHAPE)->Args({19, 19})->Args({19, 100})->Args({9, 9})->Args({9, 100});
-BENCHMARK_CAPTURE(evaluate, tiny, TINY_SHAPE)->Args({19, 19})->Args({19, 100})->Args({9, 9})->Args({9, 100});
+BENCHMARK_CAPTURE(evaluate, reference, SeededModel::REFERENCE)
+    ->Args({19, 19})
+    ->Args({19, 100})
+    ->Args({9, 9})
+    ->Args({9, 100});
+BENCHMARK_CAPTURE(evaluate, tiny, SeededModel::TINY)->Args({19, 19})->Args({19, 100})->Args({9, 9})->Args({9, 100});
 
 // Many games on four servers, as in self-play.
 void evaluateInCrowd(benchmark::State& state) {
-  static const auto EVALUATOR = TestEvaluator::withModel(SeededModel::make(TINY_SHAPE), optionsFor(9, 4));
+  static const auto EVALUATOR = TestEvaluator::withModel(SeededModel::make(SeededModel::TINY), optionsFor(9, 4));
   evaluateInTurn(state, *EVALUATOR, 9);
 }
 BENCHMARK(evaluateInCrowd)->Threads(4)->Threads(32)->UseRealTime();

@@ -10,10 +10,6 @@
 
 namespace {
 
-const SeededModel::Shape REFERENCE_NETWORK{
-    .numBlocks = 10, .numChannels = 128, .poolingInterval = 0, .numHeadChannels = 32};
-const SeededModel::Shape TINY_NETWORK{.version = 9, .numBlocks = 2, .numChannels = 16, .numHeadChannels = 8};
-
 // The sums are separate arguments because the compiler would keep an array in memory, which halves the speed.
 template <typename... Sums>
 int64_t runMultiplyAdds(Sums... sums) {
@@ -56,10 +52,10 @@ void forwardPass(benchmark::State& state, const SeededModel::Shape& shape) {
   for (auto _ : state) handle.getOutput(batch);
   state.SetItemsProcessed(state.iterations() * state.range(2));
 }
-BENCHMARK_CAPTURE(forwardPass, reference, REFERENCE_NETWORK)
+BENCHMARK_CAPTURE(forwardPass, reference, SeededModel::REFERENCE)
     ->ArgsProduct({{256, 512}, {19, 9}, {1, 4}})
     ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(forwardPass, tiny, TINY_NETWORK)
+BENCHMARK_CAPTURE(forwardPass, tiny, SeededModel::TINY)
     ->ArgsProduct({{256, 512}, {19, 9}, {1, 4}})
     ->Unit(benchmark::kMicrosecond);
 
@@ -68,7 +64,7 @@ void evaluateOnGrid(benchmark::State& state) {
   Board::initHash();
   NNEvaluatorOptions options = TestEvaluator::defaultOptions();
   options.nnXLen = options.nnYLen = static_cast<int>(state.range(1));
-  const auto evaluator = TestEvaluator::withModel(SeededModel::make(REFERENCE_NETWORK), options);
+  const auto evaluator = TestEvaluator::withModel(SeededModel::make(SeededModel::REFERENCE), options);
 
   const auto side = static_cast<int>(state.range(0));
   const Board board(side, side);

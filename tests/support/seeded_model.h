@@ -17,6 +17,10 @@ struct Shape {
   std::string seed = "seeded";  // the model is named after it, so it must be one word
 };
 
+// The networks that the benchmarks measure.
+inline const Shape REFERENCE{.numBlocks = 10, .numChannels = 128, .poolingInterval = 0, .numHeadChannels = 32};
+inline const Shape TINY{.version = 9, .numBlocks = 2, .numChannels = 16, .numHeadChannels = 8};
+
 ModelDesc make(const Shape& shape = {});
 
 // The uncompressed content of a model file. Both encodings read back as exactly the same floats.

@@ -1,0 +1,114 @@
+#include <benchmark/benchmark.h>
+#include <malloc.h>
+
+#include <memory>
+#include <vector>
+
+#include "core/logger.h"
+#include "nn/backend/nn_backend.h"
+#include "search/search.h"
+#include "support/network_row.h"
+#include "support/played_game.h"
+#include "support/seeded_model.h"
+#include "support/test_evaluator.h"
+
+namespace {
+
+// Without a cache, so that every visit costs an evaluation.
+NNEvaluatorOptions evaluatorOptions(int gridLen, int numThreads) {
+  return {.nnXLen = gridLen,
+          .nnYLen = gridLen,
+          .nnCacheSizePowerOfTwo = -1,
+          .numThreads = numThreads,
+          .gpuIdxByServerThread = std::vector(numThreads, -1),
+          .randSeed = "bench",
+          .doRandomize = true};
+}
+
+// An early middle game, with the settings that cost the search most in play.
+std::unique_ptr<Search> makeSearch(NNEvaluator& evaluator, int boardLen, int numThreads, int64_t numVisits) {
+  SearchParams params = SearchParams::forTestsV8();
+  params.useUncertainty = true;
+  params.useNoisePruning = true;
+  params.subtreeValueBiasFactor = 0.35;
+  params.numVirtualLossesPerThread = 1;
+  params.numSearchThreads = numThreads;
+  params.maxVisits = numVisits;
+
+  const PlayedGame game = PlayedGame(Board(boardLen, boardLen)).playRandomly(boardLen * boardLen / 6, "opening");
+  auto search = std::make_unique<Search>(params, evaluator, "bench");
+  search->setPosition(game.nextPla, game.board, game.hist);
+  return search;
+}
+
+void searchRepeatedly(benchmark::State& state, Search& search) {
+  Logger logger;
+  int64_t numVisits = 0;
+  for (auto _ : state) {
+    search.clearSearch();
+    search.runWholeSearch(search.rootPla, logger);
+    numVisits += search.lastSearchNumPlayouts;
+  }
+  state.SetItemsProcessed(numVisits);
+}
+
+void bareNetwork(benchmark::State& state) {
+  const LoadedModel model{SeededModel::make(SeededModel::REFERENCE)};
+  const ComputeContext context(model, {.vectorWidth = NNBackend::widestVectorWidth()});
+  ComputeHandle handle(context);
+  Rand rand("positions");
+  std::vector<NetworkRow> rows = {NetworkRow(model.desc, 19, 19, rand)};
+  const std::vector<NNBatchRow> batch = viewsOf(rows);
+  handle.getOutput(batch);
+  for (auto _ : state) handle.getOutput(batch);
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(bareNetwork)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+// Arguments: the side of the board and the number of threads.
+void searchWithNetwork(benchmark::State& state, const SeededModel::Shape& shape) {
+  constexpr int VISITS_PER_THREAD = 250;
+  const auto boardLen = static_cast<int>(state.range(0));
+  const auto numThreads = static_cast<int>(state.range(1));
+  const auto evaluator = TestEvaluator::withModel(SeededModel::make(shape), evaluatorOptions(boardLen, numThreads));
+  searchRepeatedly(state, *makeSearch(*evaluator, boardLen, numThreads, VISITS_PER_THREAD * numThreads));
+}
+BENCHMARK_CAPTURE(searchWithNetwork, reference, SeededModel::REFERENCE)
+    ->ArgsProduct({{19}, {1, 8}})
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(searchWithNetwork, tiny, SeededModel::TINY)
+    ->ArgsProduct({{9, 19}, {1}})
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+
+// Arguments: the sides of the board and of the grid.
+void searchWithoutNetwork(benchmark::State& state) {
+  const auto evaluator = TestEvaluator::withoutNetwork(evaluatorOptions(static_cast<int>(state.range(1)), 1));
+  searchRepeatedly(state, *makeSearch(*evaluator, static_cast<int>(state.range(0)), 1, 1000));
+}
+BENCHMARK(searchWithoutNetwork)
+    ->Args({9, 9})
+    ->Args({9, 100})
+    ->Args({19, 19})
+    ->Args({19, 100})
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+
+size_t allocatedBytes() {
+  const struct mallinfo2 heap = mallinfo2();
+  return heap.uordblks + heap.hblkhd;
+}
+
+// What the allocator hands out for a large tree on 19x19, its own overhead included. The argument is the grid's side.
+void growTree(benchmark::State& state) {
+  constexpr int NUM_VISITS = 200'000;
+  const auto evaluator = TestEvaluator::withoutNetwork(evaluatorOptions(static_cast<int>(state.range(0)), 1));
+  const size_t bytesBefore = allocatedBytes();
+  const auto search = makeSearch(*evaluator, 19, 1, NUM_VISITS);
+  searchRepeatedly(state, *search);
+  state.counters["bytes"] = static_cast<double>(allocatedBytes() - bytesBefore) / NUM_VISITS;
+}
+BENCHMARK(growTree)->Arg(19)->Arg(100)->Iterations(1)->Repetitions(1)->Unit(benchmark::kSecond);
+
+}  // namespace

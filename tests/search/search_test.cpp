@@ -1,0 +1,325 @@
+#include <functional>
+#include <map>
+
+#include "search/search_fixture.h"
+#include "search/subtree_value_bias_table.h"
+#include "support/errors.h"
+
+namespace {
+
+using testing::HasSubstr;
+
+class SearchTest : public SearchFixture {
+ protected:
+  const PlayedGame empty{Board(7, 7)};
+};
+
+TEST_F(SearchTest, AccountsForEveryVisitOnAnyNumberOfThreads) {
+  for (const int numThreads : {1, 8}) {
+    const auto search = searched(PlayedGame(Board(4, 4)), elaborateParams(1500, numThreads));
+    EXPECT_EQ(search->getRootVisits(), search->lastSearchNumPlayouts);
+    EXPECT_GE(search->getRootVisits(), 1500);
+    EXPECT_LT(search->getRootVisits(), 1500 + numThreads);
+    expectVisitsAddUp(*search);
+  }
+  EXPECT_EQ(log.str(), "");
+}
+
+TEST_F(SearchTest, WithoutWeightingTheRootIsTheMeanOfAllEvaluations) {
+  const auto search = searched(PlayedGame(Board(19, 19)), {.valueWeightExponent = 0, .maxVisits = 300});
+  double winSum = 0;
+  double leadSum = 0;
+  forEachNodeBottomUp(*search->rootNode, [&](const SearchNode& node) {
+    winSum += node.nnOutput->whiteWinProb;
+    leadSum += node.nnOutput->whiteLead;
+  });
+  const ReportedSearchValues values = search->getRootValuesRequireSuccess();
+  EXPECT_NEAR(values.winValue, winSum / 300, 1e-9);
+  EXPECT_NEAR(values.lead, leadSum / 300, 1e-9);
+  EXPECT_EQ(search->getRootRawNNValuesRequireSuccess().lead, search->getRootNNOutput()->whiteLead);
+}
+
+TEST_F(SearchTest, ObeysItsLimitsAndTheirFactors) {
+  const struct {
+    const char* moves;
+    SearchParams params;
+    SearchRequest request;
+    int64_t numPlayouts;
+  } cases[] = {
+      {"", {.maxVisits = 1}, {}, 1},
+      {"", {.maxPlayouts = 3}, {.searchFactor = 0.5}, 2},
+      {"", {.maxVisits = 5, .maxVisitsPondering = 9}, {.pondering = true}, 9},
+      {"", {.maxTime = 0}, {}, 2},
+      {"", {}, {.timeControls = TimeControls::absoluteTime(0)}, 2},
+      {"pass", {.maxVisits = 40, .searchFactorAfterOnePass = 0.5, .searchFactorAfterTwoPass = 0.25}, {}, 20},
+      {"pass A1 pass", {.maxVisits = 40, .searchFactorAfterOnePass = 0.5, .searchFactorAfterTwoPass = 0.25}, {}, 10},
+      {"pass", {.maxVisits = 40, .searchFactorAfterOnePass = 0}, {}, 1},
+  };
+  for (const auto& [moves, params, request, numPlayouts] : cases) {
+    const auto search = makeSearch(PlayedGame(empty).play(moves), params);
+    std::atomic<bool> shouldStopNow = false;
+    search->runWholeSearch(logger, shouldStopNow, request);
+    EXPECT_EQ(search->lastSearchNumPlayouts, numPlayouts);
+    EXPECT_TRUE(search->isLegalStrict(search->getChosenMoveLoc(), search->rootPla)) << numPlayouts;
+  }
+}
+
+// On three points in a row, whoever takes the middle one takes the board.
+TEST_F(SearchTest, FindsTheWinningMoveByTheRulesAlone) {
+  for (const Player pla : {P_BLACK, P_WHITE}) {
+    for (const SearchParams& params : {SearchParams{.maxVisits = 2000}, elaborateParams(2000, 4)}) {
+      const auto search = searched(PlayedGame(Board(3, 1), {.komi = 0.5f}, pla), params);
+      EXPECT_EQ(Location::toString(search->getChosenMoveLoc(), search->rootBoard), "B1");
+      EXPECT_GT(fromSideOf(pla, search->getRootValuesRequireSuccess().winLossValue), 0.8);
+    }
+  }
+}
+
+TEST_F(SearchTest, AConservativePassDoesNotEndTheGame) {
+  const PlayedGame game = PlayedGame(Board(3, 3)).play("pass");
+  for (const bool conservativePass : {false, true}) {
+    const auto search = makeSearch(game, {.conservativePass = conservativePass, .maxVisits = 300});
+    run(*search);
+    ASSERT_NE(childAt(*search, "pass"), nullptr);
+    EXPECT_EQ(childAt(*search, "pass")->nnOutput != nullptr, conservativePass);
+  }
+}
+
+TEST_F(SearchTest, TheSameSeedsGiveTheSameTreeOnAnyGrid) {
+  std::vector<std::string> trees;
+  for (const int gridLen : {7, 7, 100}) {
+    evaluator = TestEvaluator::withoutNetwork({.nnXLen = gridLen, .nnYLen = gridLen, .randSeed = "grid"});
+    SearchParams params = elaborateParams(300, 1);
+    trees.push_back(treeText(*searched(PlayedGame(Board(7, 5)), params), {.maxDepth = 3}));
+  }
+  EXPECT_EQ(trees[0], trees[1]);
+  EXPECT_EQ(trees[0], trees[2]);
+}
+
+TEST_F(SearchTest, KeepsTheSubtreeOfTheMovePlayed) {
+  const auto search = searched(empty, {.maxVisits = 200, .treeReuseCarryOverTimeFactor = 0.5});
+  const AnalysisData best = search->getAnalysisData(0, false, 0).front();
+  search->effectiveSearchTimeCarriedOver = 400;
+
+  EXPECT_FALSE(search->makeMove(Board::NULL_LOC, P_BLACK));
+  EXPECT_EQ(search->getRootVisits(), 200);
+  ASSERT_TRUE(search->makeMove(best.move, P_BLACK));
+  EXPECT_EQ(search->getRootNode(), best.node);
+  EXPECT_EQ(search->effectiveSearchTimeCarriedOver, best.numVisits);
+
+  EXPECT_FALSE(search->getRootNNOutput()->whiteOwnerMap);
+  run(*search);
+  EXPECT_TRUE(search->getRootNNOutput()->whiteOwnerMap);
+  EXPECT_EQ(search->lastSearchNumPlayouts, 200 - best.numVisits);
+  expectVisitsAddUp(*search);
+  run(*search);
+  EXPECT_EQ(search->lastSearchNumPlayouts, 0);
+}
+
+TEST_F(SearchTest, ClearsTheTreeOnlyWhenItNoLongerHolds) {
+  const struct {
+    std::function<void(Search&)> change;
+    bool keepsTree;
+  } cases[] = {
+      {[](Search& s) { s.setKomiIfNew(7.5f); }, true},
+      {[](Search& s) { s.setKomiIfNew(6.5f); }, false},
+      {[](Search& s) { s.setRootHintLoc(Board::NULL_LOC); }, true},
+      {[](Search& s) { s.setRootHintLoc(Board::PASS_LOC); }, false},
+      {[](Search& s) { s.setAvoidMoveUntilByLoc({}, {}); }, true},
+      {[](Search& s) { s.setAlwaysIncludeOwnerMap(true); }, false},
+      {[](Search& s) { s.setParamsNoClearing({}); }, true},
+      {[](Search& s) { s.makeMove(s.getChosenMoveLoc(), P_WHITE); }, false},
+      // White's pass would now end the game, which the subtree took for granted.
+      {[](Search& s) { s.makeMove(Board::PASS_LOC, P_BLACK); }, false},
+      // The doubling advantage stays with the player whom the search is for.
+      {[](Search& s) { s.makeMove(Location::getLoc(1, 1, 3), P_BLACK), s.beginSearch(/*pondering=*/true); }, true},
+      {[](Search& s) { s.makeMove(Location::getLoc(1, 1, 3), P_BLACK), s.beginSearch(/*pondering=*/false); }, false},
+  };
+  for (const auto& c : cases) {
+    const auto search = searched(PlayedGame(Board(3, 3)), {.rootDesiredPerChildVisitsCoeff = 2,
+                                                           .conservativePass = true,
+                                                           .playoutDoublingAdvantage = 1,
+                                                           .maxVisits = 1000});
+    ASSERT_EQ(search->rootNode->numChildren(), 10);
+    c.change(*search);
+    EXPECT_EQ(search->getRootVisits() > 0, c.keepsTree) << &c - cases;
+  }
+}
+
+TEST_F(SearchTest, DropsUselessMovesOnceTheOpponentKeepsPassing) {
+  const Board board = Board::parseBoard(5, 5, ".x.x.\nxxxxx\n.....\n.....\n.....");
+  const PlayedGame game = PlayedGame(board).play("A1 pass B1 pass C1 pass D1 pass");
+  const auto search = searched(game, {.fpuReductionMax = 0, .rootFpuLossProp = -1, .maxVisits = 200});
+  ASSERT_NE(childAt(*search, "C5"), nullptr);
+
+  search->searchParams.rootPruneUselessMoves = true;
+  search->beginSearch(false);
+  EXPECT_LT(search->getRootVisits(), 200);
+  expectVisitsAddUp(*search);
+  run(*search);
+  EXPECT_EQ(childAt(*search, "C5"), nullptr);
+  EXPECT_NE(childAt(*search, "C2"), nullptr);
+}
+
+TEST_F(SearchTest, AvoidsMovesDownToTheirDepth) {
+  const auto search = makeSearch(empty, {.maxVisits = 100});
+  std::vector<int> avoid(empty.board.arraySize(), 1);
+  avoid[Location::ofString("C3", empty.board)] = 0;
+  search->setAvoidMoveUntilByLoc(avoid, avoid);
+  run(*search);
+  ASSERT_EQ(search->rootNode->numChildren(), 1);
+  EXPECT_GT(childAt(*search, "C3")->numChildren(), 1);
+}
+
+TEST_F(SearchTest, SearchesTheHintNearlyAsMuchAsTheFavourite) {
+  const auto search = makeSearch(PlayedGame(Board(3, 1), {.komi = 0.5f}), {.maxVisits = 1000});
+  search->setRootHintLoc(Location::ofString("A1", search->rootBoard));
+  run(*search);
+  EXPECT_GT(childAt(*search, "A1")->getVisits(), 0.75 * childAt(*search, "B1")->getVisits());
+  EXPECT_FALSE(search->getRootRawPolicy() == search->getRootNNOutput()->getPolicyProbsMaybeNoised());
+
+  // A hint left over from a larger board.
+  search->setRootHintLoc(Location::getLoc(18, 18, 19));
+  run(*search);
+  EXPECT_EQ(search->getRootVisits(), 1000);
+}
+
+TEST_F(SearchTest, DetectsAMirrorAndExpectsItToGoOn) {
+  const auto afterMirroring = [](int numRounds) {
+    PlayedGame game(Board(19, 19));
+    for (int x = 0; x < numRounds; x++) {
+      const Loc loc = Location::getLoc(x, 2, 19);
+      game.play(Location::toString(loc, game.board) + " " +
+                Location::toString(Location::getMirrorLoc(loc, 19, 19), game.board));
+    }
+    return game;
+  };
+  const PlayedGame tooSoon = afterMirroring(13);
+  EXPECT_FALSE(AntiMirror(tooSoon.board, tooSoon.hist, P_BLACK).isActive());
+
+  const auto search = searched(afterMirroring(14), {.antiMirror = true, .maxVisits = 200});
+  EXPECT_EQ(search->rootNode->children.front()->prevMoveLoc, Location::getCenterLoc(19, 19));
+  for (const auto& child : search->rootNode->children) {
+    if (child->children.empty() || child == search->rootNode->children.front()) continue;
+    EXPECT_EQ(child->children.front()->prevMoveLoc, Location::getMirrorLoc(child->prevMoveLoc, 19, 19));
+  }
+}
+
+TEST_F(SearchTest, ValueBiasEntriesHoldWhatTheirNodesContributed) {
+  SearchParams params = elaborateParams(1000, 4);
+  params.subtreeValueBiasFreeProp = 1;
+  const auto search = searched(PlayedGame(Board(4, 4)).play("B2"), params);
+  ASSERT_TRUE(search->makeMove(search->getChosenMoveLoc(), P_WHITE));
+  run(*search);
+
+  std::map<const SubtreeValueBiasEntry*, double> contributed;
+  forEachNodeBottomUp(*search->rootNode, [&](const SearchNode& node) {
+    if (node.subtreeValueBiasTableEntry) {
+      contributed[node.subtreeValueBiasTableEntry.get()] += node.lastSubtreeValueBiasDeltaSum;
+    }
+  });
+  EXPECT_GT(contributed.size(), 100U);
+  for (const auto& [entry, deltaSum] : contributed) EXPECT_NEAR(entry->deltaUtilitySum, deltaSum, 1e-9);
+}
+
+TEST(SubtreeValueBiasTable, SharesEntriesByLocalSituationWhileTheyAreHeld) {
+  SubtreeValueBiasTable table(16);
+  const auto entryFor = [&table](const std::string& rows) {
+    const Board board = Board::parseBoard(7, 2, rows);
+    return table.get(P_BLACK, Board::PASS_LOC, Location::getLoc(0, 0, 7), board);
+  };
+  auto entry = entryFor(".ox....\n.ox....");
+  EXPECT_EQ(entry, entryFor(".ox...o\n.ox...."));
+  EXPECT_NE(entry, entryFor(".ox....\n.xx...."));
+  EXPECT_NE(entry, entryFor(".oxo...\n.ox....")) << "an atari made from outside the pattern";
+
+  const std::weak_ptr<SubtreeValueBiasEntry> watcher = entry;
+  table.clearUnusedSynchronous();
+  entry.reset();
+  EXPECT_FALSE(watcher.expired());
+  table.clearUnusedSynchronous();
+  EXPECT_TRUE(watcher.expired());
+}
+
+TEST(RootNoise, SpreadsHalfEvenlyAndHalfOverTheLikelyMoves) {
+  using testing::DoubleEq;
+  EXPECT_THAT(Search::computeDirichletAlphaDistribution(std::vector{0.9f, -1.0f, 0.1f}),
+              testing::ElementsAre(0.5, -1, 0.5));
+  EXPECT_THAT(Search::computeDirichletAlphaDistribution(std::vector{0.9f, 1e-4f, 0.1f, 1e-4f}),
+              testing::ElementsAre(DoubleEq(0.375), 0.125, DoubleEq(0.375), 0.125));
+  EXPECT_THAT(errorOf([] { Search::computeDirichletAlphaDistribution(std::vector{-1.0f}); }),
+              HasSubstr("can't even pass?"));
+}
+
+TEST(RootNoise, KeepsADistributionEvenWhenEveryDrawUnderflows) {
+  const std::vector<float> original = {0.7f, -1.0f, 0.3f};
+  Rand rand("noise");
+  std::vector<float> policy = original;
+  Search::addDirichletNoise({}, rand, policy);
+  EXPECT_NE(policy, original);
+  EXPECT_EQ(policy[1], -1.0f);
+  EXPECT_NEAR(policy[0] + policy[2], 1.0, 1e-6);
+
+  policy = original;
+  Search::addDirichletNoise({.rootDirichletNoiseTotalConcentration = 1e-9}, rand, policy);
+  EXPECT_EQ(policy, original);
+}
+
+TEST_F(SearchTest, ExploresWithoutAPriorForTheUtilitysSpread) {
+  const auto search = searched(empty, {.cpuctUtilityStdevPrior = 0, .cpuctUtilityStdevScale = 1, .maxVisits = 50});
+  expectVisitsAddUp(*search);
+}
+
+TEST_F(SearchTest, EvaluatesAgainWhenAPolicyOffersAnIllegalMove) {
+  const auto search = searched(PlayedGame(empty).play("D4"), {.maxPlayouts = 1});
+  auto wrong = std::make_shared<NNOutput>(*search->getRootNNOutput());
+  wrong->policyProbs.values()[wrong->policyProbs.indexOfMove(Location::ofString("D4", empty.board))] = 1.0f;
+  search->rootNode->nnOutput = wrong;
+
+  run(*search);
+  EXPECT_THAT(
+      log.str(),
+      HasSubstr("WARNING: Chosen move not legal so regenerated nn output, nnhash=" + wrong->nnHash.toString() + "\n"));
+  EXPECT_EQ(childAt(*search, "D4"), nullptr);
+  expectVisitsAddUp(*search);
+}
+
+TEST_F(SearchTest, RethrowsAThreadsFailureAndCanSearchAgain) {
+  const auto search = searched(empty, {.numSearchThreads = 4, .maxPlayouts = 50});
+  const auto unfit = TestEvaluator::withoutNetwork({.nnXLen = 9, .nnYLen = 9, .requireExactNNLen = true});
+  search->nnEvaluator = unfit.get();
+  EXPECT_THAT(errorOf([&] { run(*search); }), HasSubstr("requireExactNNLen"));
+  EXPECT_THAT(log.str(), HasSubstr("ERROR: Search thread failed: NNEvaluator was configured"));
+  expectVisitsAddUp(*search);
+
+  search->nnEvaluator = evaluator.get();
+  run(*search);
+  EXPECT_GE(search->lastSearchNumPlayouts, 50);
+  expectVisitsAddUp(*search);
+}
+
+TEST_F(SearchTest, RefusesABoardLargerThanTheGrid) {
+  EXPECT_EQ(errorOf([&] { searched(PlayedGame(Board(19, 20)), {}); }),
+            "Search got from NNEval nnXLen = 19 nnYLen = 19 but was asked to search board with larger x or y size");
+}
+
+TEST_F(SearchTest, WalksAndDestroysAVeryDeepTree) {
+  constexpr int DEPTH = 300'000;
+  const auto search = makeSearch(PlayedGame(Board(2, 2)), {.subtreeValueBiasFactor = 0.5, .maxVisits = 1});
+  search->setAlwaysIncludeOwnerMap(true);
+  run(*search);
+  SearchNode* node = search->rootNode.get();
+  for (int depth = 0; depth < DEPTH; depth++) {
+    node = &node->addChild(Board::PASS_LOC, 0);
+    node->nnOutput = node->parent->nnOutput;
+    node->stats = node->parent->stats;
+  }
+
+  search->beginSearch(false);
+  EXPECT_EQ(search->rootNode->stats.weightSum, DEPTH + 1);
+  EXPECT_NEAR(search->getAverageTreeOwnership(0)[0], search->getRootNNOutput()->whiteOwnerMap->atXY(0, 0), 1e-6);
+  EXPECT_TRUE(search->makeMove(Board::PASS_LOC, P_BLACK));
+  search->clearSearch();
+}
+
+}  // namespace
