@@ -56,8 +56,10 @@ void printUsage(int argc, const char* const* argv) {
 int dispatchSubcommand(std::string_view cmd, int argc, const char* const* argv) {
   const std::pair<std::string_view, std::function<int(const Arguments&)>> subcommands[] = {
       {"analysis", Subcommands::analysis},
+      {"benchmark", Subcommands::benchmark},
       {"contribute", Subcommands::contribute},
       {"gatekeeper", Subcommands::gatekeeper},
+      {"genconfig", [argv](const Arguments& args) { return Subcommands::genconfig(args, argv[0]); }},
       {"gtp", Subcommands::gtp},
       {"tuner", Subcommands::tuner},
       {"match", Subcommands::match},

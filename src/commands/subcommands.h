@@ -6,8 +6,11 @@
 namespace Subcommands {
 
 int analysis(const Arguments& args);
+int benchmark(const Arguments& args);
 int contribute(const Arguments& args);
 int gatekeeper(const Arguments& args);
+// `programPath` is how the executable was started, for the example command that is printed.
+int genconfig(const Arguments& args, const std::string& programPath);
 int gtp(const Arguments& args);
 int tuner(const Arguments& args);
 int match(const Arguments& args);
