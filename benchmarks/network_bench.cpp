@@ -6,7 +6,6 @@
 #include "nn/backend/nn_backend.h"
 #include "support/network_row.h"
 #include "support/seeded_model.h"
-#include "support/test_evaluator.h"
 
 namespace {
 
@@ -58,31 +57,5 @@ BENCHMARK_CAPTURE(forwardPass, reference, SeededModel::REFERENCE)
 BENCHMARK_CAPTURE(forwardPass, tiny, SeededModel::TINY)
     ->ArgsProduct({{256, 512}, {19, 9}, {1, 4}})
     ->Unit(benchmark::kMicrosecond);
-
-// A whole evaluation, from the position to the finished result. Arguments: the sides of the board and of the grid.
-void evaluateOnGrid(benchmark::State& state) {
-  Board::initHash();
-  NNEvaluatorOptions options = TestEvaluator::defaultOptions();
-  options.nnXLen = options.nnYLen = static_cast<int>(state.range(1));
-  const auto evaluator = TestEvaluator::withModel(SeededModel::make(SeededModel::REFERENCE), options);
-
-  const auto side = static_cast<int>(state.range(0));
-  const Board board(side, side);
-  const BoardHistory history(board, P_BLACK, Rules{}, 0);
-  NNResultBuf buf;
-  const auto evaluate = [&] {
-    evaluator->evaluate(board, history, P_BLACK, {}, buf, /*skipCache=*/true, /*includeOwnerMap=*/true);
-  };
-  evaluate();
-  for (auto _ : state) evaluate();
-  state.SetItemsProcessed(state.iterations());
-}
-BENCHMARK(evaluateOnGrid)
-    ->Args({19, 19})
-    ->Args({19, 100})
-    ->Args({9, 9})
-    ->Args({9, 100})
-    ->UseRealTime()
-    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

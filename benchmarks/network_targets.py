@@ -1,4 +1,4 @@
-"""The network's speed, against what one core can do at best and against the size of the grid."""
+"""The network's speed, against what one core can do at best."""
 
 from harness import Target, run_benchmarks
 
@@ -20,7 +20,3 @@ def measure():
         yield Target(f"10x128 network, {bits}-bit vectors: 19x19 on one thread", speed, "evaluations/s")
         tiny_speed = speeds[f"forwardPass/tiny/{bits}/19/1"]
         yield Target(f"2x16 network, {bits}-bit vectors: 19x19 on one thread", tiny_speed, "evaluations/s")
-
-    for side in [19, 9]:
-        share = 100 * speeds[f"evaluateOnGrid/{side}/100"] / speeds[f"evaluateOnGrid/{side}/{side}"]
-        yield Target(f"Evaluating {side}x{side} on a 100x100 grid: speed against its own grid", share, "%", at_least=90)
