@@ -15,9 +15,9 @@ namespace TestCommon {
 [[noreturn]] void testAssertFailed(const char* message, const char* file, int line);
 
 // testAssert for helpers and tables, whose report should name the values in play and the line of the case.
-inline void assertThat(bool condition, const std::string& text,
+inline void assertThat(bool condition, std::string_view text,
                        std::source_location where = std::source_location::current()) {
-  if (!condition) testAssertFailed(text.c_str(), where.file_name(), static_cast<int>(where.line()));
+  if (!condition) testAssertFailed(std::string(text).c_str(), where.file_name(), static_cast<int>(where.line()));
 }
 
 // The tolerance is relative, but absolute for values below 1.

@@ -36,9 +36,7 @@ void makeMoveAssertLegalImpl(BoardHistory& hist, Board& board, Move move, std::s
   hist.makeBoardMoveAssumeLegal(board, loc, pla, table, preventEncore);
   const Hash128 expected = expectedKoHash(hist, board, opponentOf(pla));
   testAssert(hist.koHashHistory.size() > 0);
-  // clang-format off
   testAssert(expected == hist.koHashHistory[hist.koHashHistory.size()-1]);
-  // clang-format on
 
   const bool ended = hist.encorePhase != phaseBefore || hist.isGameFinished;
   if (loc == Board::PASS_LOC && ended != (wouldEnd && !preventEncore)) {

@@ -71,13 +71,18 @@ void ScriptedGame::printDebugInfo() const {
   hist.printDebugInfo(out_, board);
 }
 
+void ScriptedGame::assertFinished(bool finished, std::source_location where) const {
+  TestCommon::assertThat(hist.isGameFinished == finished, "hist.isGameFinished == " + Global::boolToString(finished),
+                         where);
+}
+
 void ScriptedGame::assertOpenInPhase(int phase, std::source_location where) const {
   TestCommon::assertThat(hist.encorePhase == phase, "hist.encorePhase == " + std::to_string(phase), where);
-  TestCommon::assertThat(!hist.isGameFinished, "hist.isGameFinished == false", where);
+  assertFinished(false, where);
 }
 
 void ScriptedGame::assertScored(Player winner, float score, std::source_location where) const {
-  TestCommon::assertThat(hist.isGameFinished, "hist.isGameFinished == true", where);
+  assertFinished(true, where);
   TestCommon::assertThat(hist.winner == winner, winner == P_WHITE ? "hist.winner == P_WHITE" : "hist.winner == P_BLACK",
                          where);
   TestCommon::assertThat(hist.finalWhiteMinusBlackScore == score,

@@ -8,6 +8,21 @@
 
 #include "game/board_history.h"
 
+// What most cases play under: a komi of 0.5, and no suicide unless the case allows it.
+constexpr Rules plainRules(KoRule ko, ScoringRule scoring, TaxRule tax) {
+  return {.koRule = ko, .scoringRule = scoring, .taxRule = tax, .multiStoneSuicideLegal = false, .komi = 0.5f};
+}
+constexpr Rules plainAreaRules(KoRule ko) {
+  return plainRules(ko, ScoringRule::AREA, TaxRule::NONE);
+}
+constexpr Rules plainTerritoryRules(KoRule ko) {
+  return plainRules(ko, ScoringRule::TERRITORY, TaxRule::SEKI);
+}
+constexpr Rules withSuicide(Rules rules) {
+  rules.multiStoneSuicideLegal = true;
+  return rules;
+}
+
 // A game whose moves a check writes out, such as "B (1,2), W pass", and which prints into the check's stream.
 // The players need not alternate. A copy goes on by itself, printing into the same stream.
 class ScriptedGame {
@@ -32,6 +47,7 @@ class ScriptedGame {
   void printResult() const;
   void printDebugInfo() const;
 
+  void assertFinished(bool finished, std::source_location where = std::source_location::current()) const;
   // Asserts that the game goes on, in this encore phase.
   void assertOpenInPhase(int phase, std::source_location where = std::source_location::current()) const;
   void assertScored(Player winner, float score, std::source_location where = std::source_location::current()) const;

@@ -1,9 +1,11 @@
-#include "diagnostics/rules/whole_game_checks.h"
+// Cases that look at whole games.
 
 #include <vector>
 
 #include "core/test_common.h"
+#include "diagnostics/board/board_checks.h"
 #include "diagnostics/rules/check_helpers.h"
+#include "diagnostics/rules/rules_checks.h"
 #include "diagnostics/rules/scripted_game.h"
 #include "diagnostics/rules/whole_game_data.h"
 #include "fileio/compact_sgf.h"
@@ -19,44 +21,29 @@ struct PlayoutSet {
   const char* newSeed = nullptr;
 };
 
-Rules areaRules(KoRule koRule) {
-  return {.koRule = koRule, .multiStoneSuicideLegal = false, .komi = 0.5f};
-}
-
-Rules territoryRules(KoRule koRule) {
-  Rules rules = areaRules(koRule);
-  rules.scoringRule = ScoringRule::TERRITORY;
-  rules.taxRule = TaxRule::SEKI;
-  return rules;
-}
-
-Rules withSuicide(Rules rules) {
-  rules.multiStoneSuicideLegal = true;
-  return rules;
-}
-
 std::vector<PlayoutSet> playoutSets() {
   const Board square(2, 2);
   const Board shortRow(4, 1);
   const Board longRow = Board::parseBoard(7, 1, ".o.ox.o");
-  const Rules area = areaRules(KoRule::SIMPLE);
-  const Rules territory = territoryRules(KoRule::SIMPLE);
+  const Rules area = plainAreaRules(KoRule::SIMPLE);
+  const Rules territory = plainTerritoryRules(KoRule::SIMPLE);
   return {
       {.board = square, .rules = {territory, withSuicide(territory)}},
       {.board = square, .rules = {area, area, withSuicide(area), withSuicide(area)}, .avoidPass = false},
       {.board = longRow, .rules = {territory}},
-      {.board = shortRow, .rules = {territoryRules(KoRule::POSITIONAL)}},
-      {.board = shortRow, .rules = {territoryRules(KoRule::SITUATIONAL)}},
+      {.board = shortRow, .rules = {plainTerritoryRules(KoRule::POSITIONAL)}},
+      {.board = shortRow, .rules = {plainTerritoryRules(KoRule::SITUATIONAL)}},
       {.board = shortRow, .rules = {area}},
-      {.board = shortRow, .rules = {areaRules(KoRule::POSITIONAL)}},
-      {.board = shortRow, .rules = {areaRules(KoRule::SITUATIONAL)}},
-      {.board = longRow, .rules = {territoryRules(KoRule::POSITIONAL)}, .avoidPass = false, .newSeed = "123"},
+      {.board = shortRow, .rules = {plainAreaRules(KoRule::POSITIONAL)}},
+      {.board = shortRow, .rules = {plainAreaRules(KoRule::SITUATIONAL)}},
+      {.board = longRow, .rules = {plainTerritoryRules(KoRule::POSITIONAL)}, .avoidPass = false, .newSeed = "123"},
   };
 }
 
 }  // namespace
 
-void checkTinyBoardPlayouts(std::ostringstream& out) {
+// Random games on boards of four to seven points.
+void RulesCases::tinyBoardPlayouts(std::ostringstream& out) {
   Rand seeds("Tiny board stress test");
   RandomRulesPlayout playout(seeds, out);
   for (size_t i = 0; const PlayoutSet& set : playoutSets()) {
@@ -68,9 +55,10 @@ void checkTinyBoardPlayouts(std::ostringstream& out) {
   }
 }
 
-void checkClearingIntoEncore(std::ostringstream& out) {
+// Passing into an encore phase must give the same history as starting in it.
+void RulesCases::clearingIntoEncore(std::ostringstream& out) {
   const Board board = Board::parseBoard(4, 4, "..o./.o.o/.xox/..xx", '/');
-  const Rules rules = withSuicide(territoryRules(KoRule::SIMPLE));
+  const Rules rules = withSuicide(plainTerritoryRules(KoRule::SIMPLE));
   ScriptedGame game(out, board, P_BLACK, rules);
   BoardHistory cleared(board, P_BLACK, rules, 0);
   const HistPairPrinter printer(out, game.hist, cleared, board);
@@ -82,7 +70,8 @@ void checkClearingIntoEncore(std::ostringstream& out) {
   }
 }
 
-void checkBasicGame(std::ostringstream& out) {
+// A record that runs through both encore phases.
+void RulesCases::basicGame(std::ostringstream& out) {
   const CompactSgf sgf = CompactSgf::parse(WholeGameData::BASIC_GAME_RECORD);
   Board board;
   BoardHistory hist;
@@ -92,10 +81,7 @@ void checkBasicGame(std::ostringstream& out) {
 
   Area area;
   hist.endAndScoreGameNow(board, area);
-  for (int y = 0; y < board.y_size; y++) {
-    for (int x = 0; x < board.x_size; x++) out << PlayerIO::colorToChar(area[Location::getLoc(x, y, board.x_size)]);
-    out << '\n';
-  }
+  printGrid(out, board, [&](Loc loc) { return PlayerIO::colorToChar(area[loc]); });
   out << '\n';
   TestCommon::expect("Test basic game", out, WholeGameData::BASIC_GAME);
 }

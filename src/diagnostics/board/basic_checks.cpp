@@ -1,0 +1,122 @@
+#include <iostream>
+#include <utility>
+
+#include "core/test_common.h"
+#include "diagnostics/board/basic_data.h"
+#include "diagnostics/board/board_checks.h"
+#include "diagnostics/board/ladder_data.h"
+
+namespace {
+
+// Prints the grid of valueAt(Loc, Player) for black and then for white, each under the title and the colour.
+template <typename Function>
+void printGridsOfBothPlayers(std::ostream& out, const Board& board, const char* title, Function valueAt) {
+  for (Player pla : {P_BLACK, P_WHITE}) {
+    out << "\n" << title << (pla == P_BLACK ? " black\n" : " white\n");
+    printGrid(out, board, [&](Loc loc) { return valueAt(loc, pla); });
+  }
+}
+
+void checkLiberties(std::ostringstream& out) {
+  const Board board = BasicData::BOARD_A.parse();
+  printGrid(out, board,
+            [&](Loc loc) { return board.colors[loc] == C_EMPTY ? "." : std::to_string(board.getNumLiberties(loc)); });
+  TestCommon::expect("Liberties", out, BasicData::LIBERTIES_A);
+}
+
+void checkLibertiesAfterMove(std::ostringstream& out) {
+  struct Case {
+    const char* label;
+    BoardDiagram diagram;
+    int cap;
+    const char* expected;
+  };
+  constexpr Case CASES[] = {
+      {"Liberties after move", BasicData::BOARD_A, 100, BasicData::AFTER_MOVE_A},
+      {"Liberties after move capped at 2", BasicData::BOARD_A, 2, BasicData::AFTER_MOVE_A_CAPPED_AT_2},
+      {"Liberties after move capped at 3", BasicData::BOARD_A, 3, BasicData::AFTER_MOVE_A_CAPPED_AT_3},
+      {"Liberties after move 2", BasicData::BOARD_B, 100, BasicData::AFTER_MOVE_B},
+      {"Liberties after move 2 capped at 3", BasicData::BOARD_B, 3, BasicData::AFTER_MOVE_B_CAPPED_AT_3},
+  };
+  for (const Case& check : CASES) {
+    const Board board = check.diagram.parse();
+    printGridsOfBothPlayers(out, board, "After", [&](Loc loc, Player pla) {
+      return board.colors[loc] != C_EMPTY ? "-" : std::to_string(board.getNumLibertiesAfterPlay(loc, pla, check.cap));
+    });
+    TestCommon::expect(check.label, out, check.expected);
+  }
+}
+
+void printDistances(std::ostream& out, const char* name, int (*distance)(Loc, Loc, int)) {
+  constexpr int WIDTH = 17;
+  const Loc from = Location::getLoc(13, 6, WIDTH);
+  const auto printDistanceTo = [&](int x, int y) {
+    const Loc to = Location::getLoc(x, y, WIDTH);
+    out << name << " " << Location::toXYString(from, WIDTH) << " " << Location::toXYString(to, WIDTH) << " = "
+        << distance(from, to, WIDTH) << "\n";
+  };
+  for (int x = 12; x <= 15; x++) {
+    for (int y = 3; y <= 7; y++) printDistanceTo(x, y);
+  }
+  for (const auto& [x, y] : {std::pair(0, 0), {16, 11}, {0, 11}, {16, 0}}) printDistanceTo(x, y);
+}
+
+void checkDistances(std::ostringstream& out) {
+  printDistances(out, "distance", Location::manhattanDistance);
+  printDistances(out, "euclideanSq", Location::euclideanDistanceSquared);
+  TestCommon::expect("Distance", out, BasicData::DISTANCES);
+}
+
+void checkPredicates(std::ostringstream& out) {
+  struct Case {
+    const char* label;
+    BoardDiagram diagram;
+    const char* title;
+    bool (Board::*predicate)(Loc, Player) const;
+    const char* expected;
+  };
+  constexpr Case CASES[] = {
+      {"IsAdjacentToPla", BasicData::BOARD_A, "Adj", &Board::isAdjacentToPla, BasicData::ADJACENT_A},
+      {"wouldBeCapture", BasicData::BOARD_C, "WouldBeCapture", &Board::wouldBeCapture, BasicData::CAPTURES_C},
+      {"wouldBeKoCapture", BasicData::BOARD_C, "WouldBeKo", &Board::wouldBeKoCapture, BasicData::KO_CAPTURES_C},
+  };
+  for (const Case& check : CASES) {
+    const Board board = check.diagram.parse();
+    printGridsOfBothPlayers(out, board, check.title,
+                            [&](Loc loc, Player pla) { return (board.*check.predicate)(loc, pla); });
+    TestCommon::expect(check.label, out, check.expected);
+  }
+}
+
+void printLadders(std::ostream& out, const Board& startBoard, bool defenderFirst) {
+  Board board = startBoard;
+  std::vector<Loc> workingMoves;
+  out << "\n";
+  printGrid(out, board, [&](Loc loc) {
+    if (board.colors[loc] == C_EMPTY) return '.';
+    const bool captured = defenderFirst ? board.searchIsLadderCaptured(loc, defenderFirst)
+                                        : board.searchIsLadderCapturedAttackerFirst2Libs(loc, workingMoves);
+    return captured ? '1' : '0';
+  });
+  board.checkConsistency();
+  testAssert(boardsSeemEqual(board,startBoard));
+}
+
+void checkLadders(std::ostringstream& out) {
+  for (const LadderData::Case& check : LadderData::CASES) {
+    for (const BoardDiagram& diagram : check.boards) printLadders(out, diagram.parse(), check.defenderFirst);
+    TestCommon::expect(check.label, out, check.expected);
+  }
+}
+
+}  // namespace
+
+void runBoardBasicTests() {
+  std::cout << "Running board basic tests" << std::endl;
+  std::ostringstream out;
+  checkLiberties(out);
+  checkLibertiesAfterMove(out);
+  checkDistances(out);
+  checkPredicates(out);
+  checkLadders(out);
+}

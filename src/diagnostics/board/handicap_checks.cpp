@@ -1,0 +1,96 @@
+#include <iostream>
+
+#include "core/test_common.h"
+#include "diagnostics/board/board_checks.h"
+#include "game/board_history.h"
+
+namespace {
+
+struct Handicap {
+  int stones = 0;
+  int bonus = 0;
+};
+
+// A game on an empty 19 x 19 board. Every step is followed by a check of the handicap.
+class HandicapGame {
+ public:
+  explicit HandicapGame(const char* rules) : hist_(board_, P_BLACK, Rules::parseRules(rules), 0) { expect({0, 0}); }
+
+  void assumeHandicap(Handicap expected, std::source_location where = std::source_location::current()) {
+    hist_.setAssumeMultipleStartingBlackMovesAreHandicap(true);
+    expect(expected, where);
+  }
+
+  void play(Player pla, const char* point, Handicap expected,
+            std::source_location where = std::source_location::current()) {
+    hist_.makeBoardMoveAssumeLegal(board_, Location::ofString(point, board_), pla);
+    expect(expected, where);
+  }
+
+ private:
+  void expect(Handicap expected, std::source_location where = std::source_location::current()) const {
+    TestCommon::assertThat(hist_.computeNumHandicapStones() == expected.stones,
+                           "hist.computeNumHandicapStones() == " + std::to_string(expected.stones), where);
+    TestCommon::assertThat(hist_.computeWhiteHandicapBonus() == expected.bonus,
+                           "hist.computeWhiteHandicapBonus() == " + std::to_string(expected.bonus), where);
+  }
+
+  Board board_;
+  BoardHistory hist_;
+};
+
+void checkAssumingAfterTheMoves() {
+  HandicapGame game("chinese");
+  for (const char* point : {"D16", "D15", "D14"}) game.play(P_BLACK, point, {0, 0});
+  game.assumeHandicap({3, 3});
+}
+
+void checkBonusForEveryStone() {
+  HandicapGame game("chinese");
+  game.assumeHandicap({0, 0});
+  game.play(P_BLACK, "D16", {0, 0});
+  game.play(P_BLACK, "D15", {2, 2});
+  game.play(P_BLACK, "D14", {3, 3});
+}
+
+void checkBonusForAllStonesButOne() {
+  HandicapGame game("aga");
+  game.assumeHandicap({0, 0});
+  game.play(P_BLACK, "D16", {0, 0});
+  game.play(P_BLACK, "D15", {2, 1});
+  game.play(P_BLACK, "D14", {3, 2});
+}
+
+void checkWhitePassingInBetween() {
+  HandicapGame game("aga");
+  game.assumeHandicap({0, 0});
+  game.play(P_BLACK, "D16", {0, 0});
+  game.play(P_WHITE, "pass", {0, 0});
+  game.play(P_BLACK, "D15", {2, 1});
+  game.play(P_WHITE, "pass", {2, 1});
+  game.play(P_BLACK, "D14", {3, 2});
+  game.play(P_WHITE, "D13", {3, 2});
+  game.play(P_BLACK, "D12", {3, 2});
+}
+
+void checkWhiteAnsweringAtOnce() {
+  HandicapGame game("chinese");
+  game.assumeHandicap({0, 0});
+  game.play(P_BLACK, "D16", {0, 0});
+  game.play(P_WHITE, "D15", {0, 0});
+  game.play(P_BLACK, "D14", {0, 0});
+  game.play(P_WHITE, "pass", {0, 0});
+  game.play(P_BLACK, "D13", {0, 0});
+  game.play(P_BLACK, "D12", {0, 0});
+}
+
+}  // namespace
+
+void runBoardHandicapTest() {
+  std::cout << "Running board handicap test" << std::endl;
+  checkAssumingAfterTheMoves();
+  checkBonusForEveryStone();
+  checkBonusForAllStonesButOne();
+  checkWhitePassingInBetween();
+  checkWhiteAnsweringAtOnce();
+}
