@@ -1,0 +1,70 @@
+#include "game/rules.h"
+
+#include <gtest/gtest.h>
+
+#include "support/errors.h"
+
+TEST(Rules, ParsesEachFormWithItsDefaults) {
+  struct Case {
+    const char* text;
+    const char* shortForm;
+    const char* niceName = nullptr;
+  };
+  constexpr Case CASES[] = {
+      {" KOREAN\n", "koSIMPLEscoreTERRITORYtaxSEKIsui0komi6.5", "Japanese"},
+      {"chinese", "koSIMPLEscoreAREAtaxNONEsui0whbNfpok1komi7.5", "Chinese"},
+      {"chinese_kgs", "koPOSITIONALscoreAREAtaxNONEsui0whbNfpok1komi7.5", "Chinese-OGS"},
+      {"ancient area", "koSIMPLEscoreAREAtaxALLsui0fpok1komi7.5", "StoneScoring"},
+      {"ancient-territory", "koSIMPLEscoreTERRITORYtaxALLsui0komi6.5"},
+      {"aga-button", "koSITUATIONALscoreAREAtaxNONEsui0button1whbN-1fpok1komi7"},
+      {"french", "koSITUATIONALscoreAREAtaxNONEsui0whbN-1fpok1komi7.5", "AGA"},
+      {"nz", "koSITUATIONALscoreAREAtaxNONEsui1fpok1komi7.5", "NewZealand"},
+      {"Tromp Taylor", "koPOSITIONALscoreAREAtaxNONEsui1komi7.5", "TrompTaylor"},
+      {"ing", "koPOSITIONALscoreAREAtaxNONEsui1fpok1komi7.5"},
+      {"koSPIGHT scoring TERRITORY", "koSPIGHTscoreTERRITORYtaxSEKIsui1komi6.5"},
+      {"button1", "koPOSITIONALscoreAREAtaxNONEsui1button1komi7"},
+      {"komi-7.3taxALL", "koPOSITIONALscoreAREAtaxALLsui1komi-7.3"},
+      {"{}", "koPOSITIONALscoreAREAtaxNONEsui1komi7.5", "TrompTaylor"},
+      {R"({"score":"TERRITORY","tax":"NONE","komi":-150})", "koPOSITIONALscoreTERRITORYtaxNONEsui1komi-150"},
+  };
+  for (const Case& known : CASES) {
+    const Rules rules = Rules::parseRules(known.text);
+    EXPECT_EQ(rules.toString(), known.shortForm);
+    EXPECT_EQ(rules.toNiceStringNoKomi(), known.niceName != nullptr ? known.niceName : rules.toStringNoKomi());
+  }
+}
+
+TEST(Rules, ReportsEveryBadTextTheSameWay) {
+  const std::string deep = R"({"ko":)" + std::string(100000, '[') + std::string(100000, ']') + "}";
+  for (const std::string text : {"", "kosimple", "ko", "sui2", "komi", "komi200000", "komi1e2", " {}", "{",
+                                 R"({"ko":1})", R"({"Ko":"SIMPLE"})", R"({"suicide":"true"})", R"({"komi":7.3})",
+                                 R"({"komi":200})", R"({"komi":1e300})", R"({"komi":true})", deep.c_str()}) {
+    EXPECT_EQ(errorOf<IOError>([&] { Rules::parseRules(text); }), "Could not parse rules: " + text);
+  }
+}
+
+TEST(Rules, TakesKomiFromTheCallerWhenAskedTo) {
+  Rules rules = Rules::parseRulesWithoutKomi("japanese", 0.5f);
+  for (const char* text : {"sui1komi7", R"({"komi":7})"})
+    EXPECT_FALSE(Rules::tryParseRulesWithoutKomi(text, rules, 3.0f));
+  EXPECT_EQ(rules.toString(), "koSIMPLEscoreTERRITORYtaxSEKIsui0komi0.5");
+}
+
+TEST(Rules, WritesJsonWithSortedKeys) {
+  const Rules rules{.hasButton = true, .komi = 7.0f};
+  EXPECT_EQ(rules.toJson(), R"({"friendlyPassOk":false,"hasButton":true,"ko":"POSITIONAL","komi":7.0,"scoring":"AREA",)"
+                            R"("suicide":true,"tax":"NONE","whiteHandicapBonus":"0"})");
+  EXPECT_EQ(rules.toJsonNoKomiOmitDefaults(),
+            R"({"hasButton":true,"ko":"POSITIONAL","scoring":"AREA","suicide":true,"tax":"NONE"})");
+}
+
+TEST(Rules, UpdatesOneOption) {
+  EXPECT_EQ(Rules::updateRules(" scoring ", "territory ", Rules()), Rules{.scoringRule = ScoringRule::TERRITORY});
+  EXPECT_EQ(Rules::updateRules("suicide", "False", Rules()), Rules{.multiStoneSuicideLegal = false});
+  const auto errorOfUpdate = [](const char* key, const char* value) {
+    return errorOf<IOError>([&] { Rules::updateRules(key, value, Rules()); });
+  };
+  EXPECT_EQ(errorOfUpdate("komi", "7"), "Unknown rules option: komi");
+  EXPECT_EQ(errorOfUpdate("hasButton", "yes"), "could not parse bool: YES");
+  EXPECT_EQ(errorOfUpdate("ko", "super"), "Rules::parseKoRule: Invalid ko rule: SUPER");
+}
