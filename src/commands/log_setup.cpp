@@ -8,7 +8,6 @@
 #include "core/logger.h"
 #include "core/platform.h"
 #include "core/rand.h"
-#include "nn/nn_evaluator.h"
 
 void addEngineLogFile(Logger& logger, const ConfigParser& cfg, Rand& rand) {
   if (!cfg.contains("logDir")) return logger.addFile(cfg.getStringOr("logFile", ""));
@@ -22,11 +21,4 @@ void addEngineLogFile(Logger& logger, const ConfigParser& cfg, Rand& rand) {
   } catch (const StringError& error) {
     std::cerr << "WARNING: " << error.what() << ", continuing without a log file" << std::endl;
   }
-}
-
-void logEvaluatorStats(Logger& logger, const NNEvaluator& nnEval) {
-  logger.write(nnEval.getModelFileName());
-  logger.write("NN rows: " + Global::uint64ToString(nnEval.numRowsProcessed()));
-  logger.write("NN batches: " + Global::uint64ToString(nnEval.numBatchesProcessed()));
-  logger.write("NN avg batch size: " + Global::doubleToString(nnEval.averageRowsPerBatch()));
 }

@@ -9,6 +9,7 @@
 #include "core/logger.h"
 #include "nn/nn_evaluator.h"
 #include "nn/score_value.h"
+#include "play/evaluator_stats.h"
 #include "play/setup.h"
 
 namespace {
@@ -84,7 +85,7 @@ void serve(const QuorinCommandLine& commandLine, const Flags& flags, Logger& log
   Logger::logThreadUncaught("request loop", &logger, [&] { engine.analysisRequestLoop(std::cin); });
   if (flags.quitWithoutWaiting) engine.abandonRequests();
   engine.finish();
-  logEvaluatorStats(logger, *nnEval);
+  EvaluatorStats::log(*nnEval, logger);
 }
 
 }  // namespace
