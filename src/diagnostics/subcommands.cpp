@@ -45,6 +45,7 @@ int Subcommands::runoutputtests(const Arguments&) {
   runNNInputsTests();
   runScoreAndUtilityTests();
   runBasicSymmetryTests();
+  runSgfFileTests();
 
   ScoreValue::freeTables();
   return 0;

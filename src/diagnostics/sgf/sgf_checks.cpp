@@ -69,11 +69,10 @@ void checkJsonRoundTrips(const std::vector<Sgf::PositionSample>& samples) {
   // A line holds only the stones of its board.
   constexpr bool checkNumCaptures = false;
   constexpr bool checkSimpleKo = false;
-  for (size_t i = 0; i < samples.size(); i++) {
-    const Sgf::PositionSample reloaded = Sgf::PositionSample::ofJsonLine(samples[i].toJsonLine());
-    // clang-format off
-    testAssert(samples[i].isEqualForTesting(reloaded,checkNumCaptures,checkSimpleKo));
-    // clang-format on
+  for (const Sgf::PositionSample& sample : samples) {
+    const Sgf::PositionSample reloaded = Sgf::PositionSample::ofJsonLine(sample.toJsonLine());
+    TestCommon::assertThat(sample.isEqualForTesting(reloaded, checkNumCaptures, checkSimpleKo),
+                           "samples[i].isEqualForTesting(reloaded,checkNumCaptures,checkSimpleKo)");
   }
 }
 
