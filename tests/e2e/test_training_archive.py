@@ -39,7 +39,9 @@ def sparse(size, entries):
     return values
 
 
-@pytest.mark.parametrize("version, spatial, whole_board", [(3, 22, 14), (4, 22, 14), (5, 13, 12), (6, 22, 16), (7, 22, 19)])
+@pytest.mark.parametrize(
+    "version, spatial, whole_board", [(3, 22, 14), (4, 22, 14), (5, 13, 12), (6, 22, 16), (7, 22, 19)]
+)
 def test_members_have_their_order_types_and_shapes(tmp_path, version, spatial, whole_board):
     assert [(name, array.dtype.str, array.shape) for name, array in write_archive(tmp_path, version).items()] == [
         ("binaryInputNCHWPacked", "|u1", (4, spatial, 2)),
@@ -64,7 +66,8 @@ def test_inputs_are_packed_with_the_first_point_in_the_top_bit(arrays):
 
 def test_policy_targets_hold_this_turn_and_the_next(arrays):
     absent, second, last, side = np.ones(13), sparse(13, {1: 30000, 5: 12}), sparse(13, {12: 7}), sparse(13, {4: 5})
-    assert_array_equal(arrays["policyTargetsNCMove"], [[absent, second], [second, last], [last, absent], [side, absent]])
+    expected = [[absent, second], [second, last], [last, absent], [side, absent]]
+    assert_array_equal(arrays["policyTargetsNCMove"], expected)
     assert_array_equal(arrays["globalTargetsNC"][:, [26, 28]], [[0, 1], [1, 1], [1, 0], [1, 0]])
 
 
