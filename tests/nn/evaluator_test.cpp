@@ -159,7 +159,7 @@ TEST_F(Evaluator, APolicyThatRoundsToZeroBecomesUniformWithOneWarning) {
 
 TEST_F(Evaluator, OutputsThatAreNotFiniteAreReportedAndNeverCached) {
   const auto evaluator = TestEvaluator::withoutNetwork();
-  testing::internal::CaptureStdout();
+  testing::internal::CaptureStderr();
   for (int i = 0; i < 2; i++) {
     EXPECT_EQ(errorOf([&] { evaluate(*evaluator, {.params = {.nnPolicyTemperature = 0.0f}}); }),
               "Got nonfinite for policy sum");
@@ -173,7 +173,7 @@ TEST_F(Evaluator, OutputsThatAreNotFiniteAreReportedAndNeverCached) {
                 "Got nonfinite for nneval value");
     }
   }
-  EXPECT_THAT(testing::internal::GetCapturedStdout(), HasSubstr("Got nonfinite for nneval value\n0 inf 0 0\n"));
+  EXPECT_THAT(testing::internal::GetCapturedStderr(), HasSubstr("Got nonfinite for nneval value\n0 inf 0 0\n"));
 }
 
 TEST_F(Evaluator, RefusesBadOptionsAndMisuse) {
