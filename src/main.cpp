@@ -68,6 +68,8 @@ int dispatchSubcommand(std::string_view cmd, int argc, const char* const* argv) 
       {"runtests", Subcommands::runtests},
       {"runnnlayertests", Subcommands::runnnlayertests},
       {"runoutputtests", Subcommands::runoutputtests},
+      {"runselfplayinittests", Subcommands::runselfplayinittests},
+      {"runsekitrainwritetests", Subcommands::runsekitrainwritetests},
       {"printclockinfo", Subcommands::printclockinfo},
       {"sandbox", [](const Arguments&) { return Subcommands::sandbox(); }},
       {"version", Subcommands::version},

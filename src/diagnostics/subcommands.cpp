@@ -1,5 +1,6 @@
 #include "diagnostics/subcommands.h"
 
+#include <functional>
 #include <iostream>
 
 #include "core/rand.h"
@@ -9,7 +10,34 @@
 #include "diagnostics/nn/layer_checks.h"
 #include "diagnostics/rules/rules_checks.h"
 #include "diagnostics/sgf/sgf_checks.h"
+#include "diagnostics/training/training_checks.h"
 #include "nn/score_value.h"
+
+namespace {
+
+// How many words a subcommand takes after its own, and what it says to any other number.
+struct Usage {
+  size_t minWords;
+  size_t maxWords;
+  const char* line;
+};
+
+constexpr Usage MODEL_ONLY = {1, 1, "Must supply exactly one argument: MODEL_FILE"};
+
+int runWithWords(const Arguments& args, const Usage& usage, const std::function<void()>& checks) {
+  const size_t numWords = args.size() - 1;
+  if (numWords < usage.minWords || numWords > usage.maxWords) {
+    std::cerr << usage.line << std::endl;
+    return 1;
+  }
+  Board::initHash();
+  ScoreValue::initTables();
+  checks();
+  ScoreValue::freeTables();
+  return 0;
+}
+
+}  // namespace
 
 int Subcommands::runtests(const Arguments&) {
   Board::initHash();
@@ -43,12 +71,24 @@ int Subcommands::runoutputtests(const Arguments&) {
   ScoreValue::initTables();
 
   runNNInputsTests();
+  runTrainingWriteTests();
   runScoreAndUtilityTests();
   runBasicSymmetryTests();
   runSgfFileTests();
 
   ScoreValue::freeTables();
   return 0;
+}
+
+int Subcommands::runselfplayinittests(const Arguments& args) {
+  return runWithWords(args, MODEL_ONLY, [&] {
+    runSelfplayInitTests(args[1]);
+    runMoreSelfplayTests(args[1]);
+  });
+}
+
+int Subcommands::runsekitrainwritetests(const Arguments& args) {
+  return runWithWords(args, MODEL_ONLY, [&] { runSekiTrainWriteTests(args[1]); });
 }
 
 int Subcommands::sandbox() {

@@ -8,6 +8,8 @@ namespace Subcommands {
 int runtests(const Arguments& args);
 int runnnlayertests(const Arguments& args);
 int runoutputtests(const Arguments& args);
+int runselfplayinittests(const Arguments& args);
+int runsekitrainwritetests(const Arguments& args);
 int sandbox();
 
 }  // namespace Subcommands
