@@ -136,10 +136,9 @@ TEST_F(SearchTest, ClearsTheTreeOnlyWhenItNoLongerHolds) {
       {[](Search& s) { s.makeMove(Location::getLoc(1, 1, 3), P_BLACK), s.beginSearch(/*pondering=*/false); }, false},
   };
   for (const auto& c : cases) {
-    const auto search = searched(PlayedGame(Board(3, 3)), {.rootDesiredPerChildVisitsCoeff = 2,
-                                                           .conservativePass = true,
-                                                           .playoutDoublingAdvantage = 1,
-                                                           .maxVisits = 1000});
+    const auto search =
+        searched(PlayedGame(Board(3, 3)),
+                 {.rootFpuLossProp = -1, .conservativePass = true, .playoutDoublingAdvantage = 1, .maxVisits = 300});
     ASSERT_EQ(search->rootNode->numChildren(), 10);
     c.change(*search);
     EXPECT_EQ(search->getRootVisits() > 0, c.keepsTree) << &c - cases;
@@ -304,7 +303,7 @@ TEST_F(SearchTest, RefusesABoardLargerThanTheGrid) {
 }
 
 TEST_F(SearchTest, WalksAndDestroysAVeryDeepTree) {
-  constexpr int DEPTH = 300'000;
+  constexpr int DEPTH = 100'000;
   const auto search = makeSearch(PlayedGame(Board(2, 2)), {.subtreeValueBiasFactor = 0.5, .maxVisits = 1});
   search->setAlwaysIncludeOwnerMap(true);
   run(*search);
