@@ -103,13 +103,12 @@ bool Board::isAdjacentToChain(Loc loc, Loc chainLoc) const {
 }
 
 bool Board::isSuicide(Loc loc, Player pla) const {
-  if (loc == PASS_LOC) return false;
+  if (loc == PASS_LOC || isAdjacentToPla(loc, C_EMPTY)) return false;
+  bool survives = false;
   for (Loc adj : neighbors(loc)) {
-    if (colors[adj] == C_EMPTY) return false;
-    if (colors[adj] == pla && getNumLiberties(adj) > 1) return false;
-    if (isInAtari(adj, opponentOf(pla))) return false;
+    survives |= ((colors[adj] == pla) & (getNumLiberties(adj) > 1)) | isInAtari(adj, opponentOf(pla));
   }
-  return true;
+  return !survives;
 }
 
 bool Board::isIllegalSuicide(Loc loc, Player pla, bool isMultiStoneSuicideLegal) const {

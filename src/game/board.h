@@ -128,10 +128,9 @@ class Board {
   // Whether loc is next to the chain with this head. Does not look at loc itself.
   bool isLibertyOf(Loc loc, Loc head) const {
     const Color color = colors[head];
-    for (Loc adj : neighbors(loc)) {
-      if (colors[adj] == color && chain_head[adj] == head) return true;
-    }
-    return false;
+    bool touches = false;
+    for (Loc adj : neighbors(loc)) touches |= (colors[adj] == color) & (chain_head[adj] == head);
+    return touches;
   }
 
   // ---- Legality under simple ko. A lone stone's suicide is never legal.
@@ -229,7 +228,7 @@ class Board {
   int y_size = 0;
   LocArray<Color> colors;          // C_WALL off the board.
   LocArray<ChainData> chain_data;  // Meaningful only at the head of a chain.
-  LocArray<Loc> chain_head;        // Meaningful only at a stone.
+  LocArray<Loc> chain_head;        // Meaningful only at a stone, but everywhere a valid index.
   LocArray<Loc> next_in_chain;     // The stones of a chain form a circular list.
   Loc ko_loc = NULL_LOC;           // Where simple ko forbids the next move.
   Hash128 pos_hash;                // Of the sizes and the stones only.
@@ -241,7 +240,8 @@ class Board {
  private:
   static std::array<int16_t, 8> adjacentOffsets(int xSize);
 
-  bool isInAtari(Loc loc, Player owner) const { return colors[loc] == owner && getNumLiberties(loc) == 1; }
+  // Colours are too irregular for branch prediction, so the hot tests use & and | and read stale chain data freely.
+  bool isInAtari(Loc loc, Player owner) const { return (colors[loc] == owner) & (getNumLiberties(loc) == 1); }
   int& numCapturesOf(Player owner) { return owner == P_BLACK ? numBlackCaptures : numWhiteCaptures; }
 
   void mergeChains(Loc a, Loc b);

@@ -3,6 +3,7 @@
 #include "game/board_history.h"
 
 #include <algorithm>
+#include <string_view>
 
 #include "core/errors.h"
 #include "game/ko_hash_table.h"
@@ -13,6 +14,21 @@ constexpr int REPETITIONS_FOR_NO_RESULT = 3;
 
 bool contains(const std::vector<Hash128>& hashes, Hash128 hash) {
   return std::ranges::find(hashes, hash) != hashes.end();
+}
+
+// A stone that stays where none has been before makes a new position. That leaves the empty points that were
+// occupied, and those where a stone might be a suicide. Written so that the compiler does many points at a time.
+void markPossibleRepetitions(const Board& board, const LocArray<bool>& wasEverOccupied, LocArray<bool>& marks) {
+  const int stride = board.x_size + 1;
+  const int end = board.arraySize() - stride;
+  const Color* colors = board.colors.data();
+  const auto* wasOccupied = reinterpret_cast<const uint8_t*>(wasEverOccupied.data());
+  bool* marked = marks.data();
+  const auto isEmpty = [colors](int loc) { return colors[loc] == C_EMPTY; };
+  for (int loc = stride; loc < end; loc++) {
+    const bool hasLiberty = isEmpty(loc - stride) | isEmpty(loc - 1) | isEmpty(loc + 1) | isEmpty(loc + stride);
+    marked[loc] = isEmpty(loc) & ((wasOccupied[loc] != 0) | !hasLiberty);
+  }
 }
 
 }  // namespace
@@ -221,12 +237,12 @@ void BoardHistory::banRepetitions(const Board& board, Player pla) {
   }
 
   const Hash128 playerHash = koHashIncludesPlayer() ? Board::ZOBRIST_PLAYER_HASH[opponentOf(pla)] : Hash128();
-  for (Loc loc : board.points()) {
-    if (board.colors[loc] != C_EMPTY) continue;
-    // A stone that stays where none has been before makes a new position.
-    if (!wasEverOccupiedOrPlayed[loc] && !board.isSuicide(loc, pla)) continue;
-    if (!board.isLegal(loc, pla, suicideLegal)) continue;
-    superKoBanned[loc] = contains(withinReach, board.getPosHashAfterMove(loc, pla) ^ playerHash);
+  markPossibleRepetitions(board, wasEverOccupiedOrPlayed, superKoBanned);
+  const std::string_view marks(reinterpret_cast<const char*>(superKoBanned.data()), superKoBanned.size());
+  for (size_t i = marks.find(true); i != std::string_view::npos; i = marks.find(true, i + 1)) {
+    const auto loc = static_cast<Loc>(i);
+    superKoBanned[loc] = board.isLegal(loc, pla, suicideLegal) &&
+                         contains(withinReach, board.getPosHashAfterMove(loc, pla) ^ playerHash);
   }
 }
 

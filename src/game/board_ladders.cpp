@@ -208,22 +208,18 @@ int Board::getNumLibertiesAfterPlay(Loc loc, Player pla, int maxLibs) const {
 }
 
 LibertyBounds Board::getBoundNumLibertiesAfterPlay(Loc loc, Player pla) const {
-  int numEmpty = 0;
+  const int numEmpty = countNeighbors(loc, C_EMPTY);
   int numCapturedSides = 0;
   int numCapturedStones = 0;
   int maxJoinedLiberties = 0;
   int sumJoinedLiberties = 0;
   for (Loc adj : neighbors(loc)) {
-    if (colors[adj] == C_EMPTY) {
-      numEmpty++;
-    } else if (colors[adj] == pla) {
-      const int joined = getNumLiberties(adj) - 1;
-      maxJoinedLiberties = std::max(maxJoinedLiberties, joined);
-      sumJoinedLiberties += joined;
-    } else if (isInAtari(adj, opponentOf(pla))) {
-      numCapturedSides++;
-      numCapturedStones += getChainSize(adj);
-    }
+    const int joined = (colors[adj] == pla) * (getNumLiberties(adj) - 1);
+    maxJoinedLiberties = std::max(maxJoinedLiberties, joined);
+    sumJoinedLiberties += joined;
+    const bool captures = isInAtari(adj, opponentOf(pla));
+    numCapturedSides += captures;
+    numCapturedStones += captures * getChainSize(adj);
   }
   return {.lower = numCapturedSides + std::max(numEmpty, maxJoinedLiberties),
           .upper = numCapturedStones + sumJoinedLiberties + numEmpty};
@@ -231,9 +227,7 @@ LibertyBounds Board::getBoundNumLibertiesAfterPlay(Loc loc, Player pla) const {
 
 int Board::countHeuristicConnectionLibertiesX2(Loc loc, Player pla) const {
   int total = 0;
-  for (Loc adj : neighbors(loc)) {
-    if (colors[adj] == pla && getNumLiberties(adj) >= 2) total += 2 * getNumLiberties(adj) - 3;
-  }
+  for (Loc adj : neighbors(loc)) total += (colors[adj] == pla) * std::max(0, 2 * getNumLiberties(adj) - 3);
   return total;
 }
 

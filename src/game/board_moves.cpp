@@ -72,9 +72,7 @@ MoveRecord Board::playMoveRecorded(Loc loc, Player pla) {
   MoveRecord record{.pla = pla, .loc = loc, .ko_loc = ko_loc};
   if (loc != PASS_LOC) {
     const std::array<Loc, 4> adjacent = neighbors(loc);
-    for (int dir = 0; dir < 4; dir++) {
-      if (isInAtari(adjacent[dir], opponentOf(pla))) record.capDirs |= 1 << dir;
-    }
+    for (int dir = 0; dir < 4; dir++) record.capDirs |= isInAtari(adjacent[dir], opponentOf(pla)) << dir;
   }
   playMoveAssumeLegal(loc, pla);
   if (colors[loc] == C_EMPTY) record.capDirs = MoveRecord::SUICIDE;
@@ -163,7 +161,12 @@ int Board::countLibertiesNotOf(Loc loc, Loc head) const {
 }
 
 void Board::changeSurroundingLiberties(Loc loc, Color color, int delta) {
-  for (Loc head : NeighborChains(*this, loc, color)) chain_data[head].num_liberties += delta;
+  std::array<Loc, 4> heads = neighbors(loc);
+  for (Loc& head : heads) head = static_cast<Loc>(chain_head[head] * (colors[head] == color));
+  // Reading all before writing any changes a chain once however often it is listed. NULL_LOC absorbs the rest.
+  std::array<int16_t, 4> liberties{};
+  for (int dir = 0; dir < 4; dir++) liberties[dir] = static_cast<int16_t>(chain_data[heads[dir]].num_liberties + delta);
+  for (int dir = 0; dir < 4; dir++) chain_data[heads[dir]].num_liberties = liberties[dir];
 }
 
 // Empties a point and tells the opponent's chains. The stone's own chain is the caller's concern.
