@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <span>
+#include <utility>
 
 #include "game/board.h"
 #include "game/neighbor_chains.h"
@@ -38,12 +39,13 @@ class Components {
     labels[start] = label;
     for (size_t next = 0; next < size; next++) {
       const int loc = points[next];
-      for (int adj : {loc - stride, loc - 1, loc + 1, loc + stride}) {
-        // Without a branch, which would be mispredicted about every other time. The walls leave room for the spare
-        // entry.
-        const bool isNew = labels[adj] == OPEN;
-        labels[adj] = static_cast<int16_t>(labels[adj] + isNew * (label - OPEN));
-        points[size] = static_cast<Loc>(adj);
+      const std::array adjacent = {loc - stride, loc - 1, loc + 1, loc + stride};
+      const std::array oldLabels = {labels[loc - stride], labels[loc - 1], labels[loc + 1], labels[loc + stride]};
+      for (int dir = 0; dir < 4; dir++) {
+        // A branch here would be mispredicted every other time. The walls leave room in points_ for the spare entry.
+        const bool isNew = oldLabels[dir] == OPEN;
+        labels[adjacent[dir]] = static_cast<int16_t>(oldLabels[dir] + isNew * (label - OPEN));
+        points[size] = static_cast<Loc>(adjacent[dir]);
         size += isNew;
       }
     }
@@ -77,28 +79,22 @@ class PassAliveFinder {
   };
 
   void findRegions(const Board& board, Player pla, bool multiStoneSuicideLegal);
-  bool countVitalRegions(const Board& board);
   void eliminateChains(const Board& board, Player pla);
   static void markRegion(const Board& board, Player pla, const Region& region, AreaOptions options, Area& area);
 
   Components components_;
   std::vector<Region> regions_;
   LocArray<int16_t> numVitalRegions_;  // By chain head, unspoiled regions only.
-  std::vector<Loc> deadChains_;
+  std::vector<Loc> aliveChains_;
+  std::vector<Loc> dyingChains_;  // Found dead, but their regions are still to be spoiled.
 };
 
 void PassAliveFinder::markArea(const Board& board, Player pla, AreaOptions options, Area& area) {
   if (board.numStonesOf(pla) == 0) return;
   findRegions(board, pla, options.multiStoneSuicideLegal);
 
-  if (countVitalRegions(board)) {
-    eliminateChains(board, pla);
-    for (Loc loc : board.points()) {
-      if (board.colors[loc] == pla && numVitalRegions_[board.chain_head[loc]] >= 2) area[loc] = pla;
-    }
-  } else {
-    for (Region& region : regions_) region.spoiled = true;
-  }
+  eliminateChains(board, pla);
+  for (Loc head : aliveChains_) board.forEachStoneInChain(head, [&](Loc stone) { area[stone] = pla; });
   for (const Region& region : regions_) markRegion(board, pla, region, options, area);
 }
 
@@ -106,7 +102,7 @@ void PassAliveFinder::findRegions(const Board& board, Player pla, bool multiSton
   const Color* colors = board.colors.data();
   components_.reset(board, [colors, pla](int loc) { return (colors[loc] != pla) & (colors[loc] != C_WALL); });
   regions_.clear();
-  for (Loc start : board.points()) {
+  for (Loc start = 0; start < board.arraySize(); start++) {
     if (!(components_.isOpen(start) & (colors[start] == C_EMPTY))) continue;
     Region region{.points = components_.flood(board, start), .vitalTo = NeighborChains(board, start, pla)};
     for (Loc loc : region.points.subspan(1)) {
@@ -120,39 +116,42 @@ void PassAliveFinder::findRegions(const Board& board, Player pla, bool multiSton
   }
 }
 
-// Returns whether any chain has two, which for most of a game none has.
-bool PassAliveFinder::countVitalRegions(const Board& board) {
-  numVitalRegions_.assign(board.arraySize(), 0);
-  bool anyHasTwo = false;
-  for (const Region& region : regions_) {
-    for (Loc head : region.vitalTo) anyHasTwo |= ++numVitalRegions_[head] >= 2;
-  }
-  return anyHasTwo;
-}
-
+// Looks only at the chains that begin with two vital regions, which for most of a game are few or none.
 void PassAliveFinder::eliminateChains(const Board& board, Player pla) {
-  deadChains_.clear();
-  for (Loc loc : board.points()) {
-    if ((board.colors[loc] == pla) & (board.chain_head[loc] == loc) & (numVitalRegions_[loc] < 2)) {
-      deadChains_.push_back(loc);
+  numVitalRegions_.assign(board.arraySize(), 0);
+  aliveChains_.clear();
+  for (const Region& region : regions_) {
+    for (Loc head : region.vitalTo) {
+      if (++numVitalRegions_[head] == 2) aliveChains_.push_back(head);
     }
   }
 
-  const auto spoilRegionsAround = [&](Loc stone) {
-    for (Loc adj : board.neighbors(stone)) {
-      const int index = components_.indexAt(adj);
-      if (index < 0 || regions_[index].spoiled) continue;
-      regions_[index].spoiled = true;
-      for (Loc head : regions_[index].vitalTo) {
-        if (--numVitalRegions_[head] == 1) deadChains_.push_back(head);
-      }
+  const auto isDead = [&](Loc head) { return numVitalRegions_[head] < 2; };
+  const auto touchesDeadChain = [&](Loc loc) {
+    bool touches = false;
+    for (Loc adj : board.neighbors(loc)) touches |= (board.colors[adj] == pla) & isDead(board.chain_head[adj]);
+    return touches;
+  };
+  const auto spoil = [&](Region& region) {
+    if (std::exchange(region.spoiled, true)) return;
+    for (Loc head : region.vitalTo) {
+      if (--numVitalRegions_[head] == 1) dyingChains_.push_back(head);
     }
   };
-  while (!deadChains_.empty()) {
-    const Loc head = deadChains_.back();
-    deadChains_.pop_back();
-    board.forEachStoneInChain(head, spoilRegionsAround);
+
+  for (Region& region : regions_) {
+    if (aliveChains_.empty() || std::ranges::any_of(region.points, touchesDeadChain)) spoil(region);
   }
+  while (!dyingChains_.empty()) {
+    const Loc head = dyingChains_.back();
+    dyingChains_.pop_back();
+    board.forEachStoneInChain(head, [&](Loc stone) {
+      for (Loc adj : board.neighbors(stone)) {
+        if (const int index = components_.indexAt(adj); index >= 0) spoil(regions_[index]);
+      }
+    });
+  }
+  std::erase_if(aliveChains_, isDead);
 }
 
 void PassAliveFinder::markRegion(const Board& board, Player pla, const Region& region, AreaOptions options,
@@ -207,7 +206,7 @@ void Board::calculateArea(Area& result, AreaOptions options) const {
   finder.markArea(*this, P_WHITE, options, result);
   if (options.nonPassAliveStones) {
     std::ranges::transform(result, colors, result.begin(), [](Color owner, Color color) {
-      return (owner == C_EMPTY) & (color != C_WALL) ? color : owner;
+      return static_cast<Color>(owner | color * ((owner == C_EMPTY) & (color != C_WALL)));
     });
   }
 }
