@@ -9,6 +9,9 @@
 
 namespace {
 
+// On rows that are mostly zeros, libzip's default of 9 takes many times as long and saves less than a tenth.
+constexpr zip_uint32_t COMPRESSION_LEVEL = 6;
+
 zip_t* openArchive(const std::string& fileName) {
   zip_error_t error;
   zip_error_init(&error);
@@ -37,8 +40,9 @@ void ZipFile::writeBuffer(const std::string& memberName, std::span<const std::by
     throwArchiveError("Could not initialize zip write data buffer for " + memberName + " within " + fileName_,
                       archive_.get());
   }
-  if (zip_file_add(archive_.get(), memberName.c_str(), source, ZIP_FL_OVERWRITE) < 0) {
-    zip_source_free(source);
+  const zip_int64_t index = zip_file_add(archive_.get(), memberName.c_str(), source, ZIP_FL_OVERWRITE);
+  if (index < 0) zip_source_free(source);
+  if (index < 0 || zip_set_file_compression(archive_.get(), index, ZIP_CM_DEFLATE, COMPRESSION_LEVEL) < 0) {
     throwArchiveError("Could not write to " + memberName + " within zip file " + fileName_, archive_.get());
   }
 }
