@@ -1,0 +1,197 @@
+#include "diagnostics/search/search_harness.h"
+
+#include <chrono>
+#include <iostream>
+#include <thread>
+
+#include "core/errors.h"
+#include "core/test_common.h"
+#include "fileio/compact_sgf.h"
+
+namespace {
+
+constexpr std::chrono::milliseconds PAUSE_AFTER_EVALUATOR_START{100};
+constexpr int MAX_PRINTED_PV_DEPTH = 25;
+
+EnabledSetting toSetting(bool enabled) {
+  return enabled ? EnabledSetting::True : EnabledSetting::False;
+}
+
+TreePrintOptions chooseTreeOptions(const SearchTestOptions& options) {
+  if (options.printDeepTree) return {.maxDepth = 20};
+  if (options.printTwoLevelTree) return {.maxDepth = 2, .minVisitsPropToExpand = 0.1};
+  return {};
+}
+
+void printEvaluatorCounters(const NNEvaluator& nnEval) {
+  std::cout << "NN rows: " << nnEval.numRowsProcessed() << "\n";
+  std::cout << "NN batches: " << nnEval.numBatchesProcessed() << "\n";
+  std::cout << "NN avg batch size: " << nnEval.averageRowsPerBatch() << "\n";
+}
+
+void printPVAndTree(const Search& search, const TreePrintOptions& options) {
+  std::cout << "PV: ";
+  search.printPV(std::cout, search.getRootNode(), MAX_PRINTED_PV_DEPTH);
+  std::cout << "\nTree:\n";
+  printTree(search, options);
+}
+
+void printPlaySelectionValues(const Search& search, const Board& board) {
+  std::cout << "Play selection values\n";
+  const std::vector<PlaySelectionValue> selections = search.getPlaySelectionValues(10.0);
+  const bool success = !selections.empty();
+  testAssert(success);
+  for (const PlaySelectionValue& selection : selections) {
+    std::cout << Location::toString(selection.move, board) << " " << selection.value << "\n";
+  }
+}
+
+void printReport(const Search& search, const GamePosition& position, const SearchTestOptions& options) {
+  Board::printBoard(std::cout, position.board, Board::NULL_LOC, &position.hist.moveHistory);
+  std::cout << "Root visits: " << search.getRootVisits() << "\n";
+  printEvaluatorCounters(*search.nnEvaluator);
+  printPVAndTree(search, chooseTreeOptions(options));
+
+  if (options.printRootPolicy) search.printRootPolicyMap(std::cout);
+  if (options.printOwnership) {
+    search.printRootOwnershipMap(std::cout, P_WHITE);
+    search.printRootEndingScoreValueBonus(std::cout);
+  }
+  if (options.printPlaySelectionValues) printPlaySelectionValues(search, position.board);
+  std::cout.flush();
+}
+
+}  // namespace
+
+TestLogger::TestLogger(Sink sink) {
+  setLogToStdout(sink == Sink::STDOUT);
+  setLogToStderr(sink == Sink::STDERR);
+  setLogTime(false);
+}
+
+std::unique_ptr<NNEvaluator> makeTestNNEvaluator(const TestModel& model, Logger& logger,
+                                                 const TestEvaluatorSettings& settings) {
+  const bool doRandomize = settings.defaultSymmetry == TestEvaluatorSettings::RANDOM_SYMMETRY;
+  auto nnEval = std::make_unique<NNEvaluator>(NNEvaluatorOptions{
+      .modelName = model.file,
+      .modelFileName = model.file,
+      .logger = &logger,
+      .maxBatchSize = 16,
+      .maxConcurrentEvals = 1024,
+      .nnXLen = settings.nnXLen,
+      .nnYLen = settings.nnYLen,
+      .requireExactNNLen = settings.requireExactNNLen,
+      .inputsUseNHWC = model.inputsUseNHWC,
+      .nnCacheSizePowerOfTwo = 16,
+      .nnMutexPoolSizePowerOfTwo = 12,
+      .debugSkipNeuralNet = settings.debugSkipNeuralNet,
+      .useFP16Mode = toSetting(model.useFP16),
+      .useNHWCMode = toSetting(model.useNHWC),
+      .gpuIdxByServerThread = {0},
+      .randSeed = "runSearchTestsRandSeed" + settings.seedSuffix,
+      .doRandomize = doRandomize,
+      .defaultSymmetry = doRandomize ? 0 : settings.defaultSymmetry,
+  });
+  nnEval->spawnServerThreads();
+  std::this_thread::sleep_for(PAUSE_AFTER_EVALUATOR_START);
+  return nnEval;
+}
+
+void clearCacheAndStats(NNEvaluator& nnEval) {
+  nnEval.clearCache();
+  nnEval.clearStats();
+}
+
+const NNOutput& evaluateAfresh(NNEvaluator& nnEval, const GamePosition& position, const EvalInputParams& params,
+                               NNResultBuf& buf) {
+  nnEval.evaluate(position.board, position.hist, position.pla, params, buf, /*skipCache=*/true,
+                  /*includeOwnerMap=*/true);
+  return *buf.result;
+}
+
+GamePosition diagramPosition(const BoardDiagram& diagram, Player pla, const Rules& rules, int encorePhase) {
+  return GamePosition::startingAt(diagram.parse(), pla, rules, encorePhase);
+}
+
+GamePosition recordPosition(const std::string& sgfText, int turnIdx, const Rules& defaultRules) {
+  const CompactSgf record = CompactSgf::parse(sgfText);
+  GamePosition position;
+  record.setupBoardAndHistAssumeLegal(record.getRulesOrUseDefault(defaultRules), position.board, position.pla,
+                                      position.hist, turnIdx);
+  return position;
+}
+
+Loc playVertex(GamePosition& position, const std::string& vertex) {
+  const Loc loc = Location::ofString(vertex, position.board);
+  position.play(loc);
+  return loc;
+}
+
+std::string makeTestSearchSeed() {
+  static int seedCounter = 0;
+  return "testSearchSeed" + std::to_string(seedCounter++);
+}
+
+Loc genMoveOrFail(AsyncBot& bot, Player pla, AsyncBot::BegunCallback onSearchBegun) {
+  const Loc move = bot.genMoveSynchronous(pla, TimeControls(), 1.0, std::move(onSearchBegun));
+  if (move == Board::NULL_LOC) throw StringError("The search found no move");
+  return move;
+}
+
+void runBotAndPrint(AsyncBot& bot, GamePosition position, const SearchTestOptions& options) {
+  if (!options.skipSetPosition) bot.setPosition(position.pla, position.board, position.hist);
+  const Search& search = bot.getSearch();
+  const AsyncBot::BegunCallback printTreeCallback = [&] { printTree(search, chooseTreeOptions(options)); };
+
+  for (int i = 0; i < options.numMovesInARow; i++) {
+    if (options.printTreeAtSearchBegin) std::cout << "Just after begun\n";
+    const Loc move = genMoveOrFail(bot, position.pla, options.printTreeAtSearchBegin ? printTreeCallback : nullptr);
+    printReport(search, position, options);
+
+    if (i + 1 < options.numMovesInARow) {
+      bot.makeMove(move, position.pla);
+      position.play(move);
+      std::cout << "Just after move\n";
+      printTreeCallback();
+    }
+  }
+
+  if (!options.skipClearCache) clearCacheAndStats(*search.nnEvaluator);
+  if (!options.skipClearSearch) bot.clearSearch();
+}
+
+void setupAndRunBot(AsyncBot& bot, const RecordTurn& turn, const SearchTestOptions& options) {
+  GamePosition position = recordPosition(turn.sgfText, turn.turnIdx, turn.defaultRules);
+  position.hist.setKomi(turn.komi);
+  runBotAndPrint(bot, std::move(position), options);
+}
+
+void printBanner(std::string_view title) {
+  const std::string rule(67, '=');
+  std::cout << rule << "\n" << title << "\n" << rule << std::endl;
+}
+
+void printRuledTitle(std::string_view title, int ruleLength) {
+  std::cout << title << " " << std::string(ruleLength, '=') << std::endl;
+}
+
+void printTree(const Search& search, const TreePrintOptions& options) {
+  search.printTree(std::cout, search.getRootNode(), options, P_WHITE);
+}
+
+void printSearchSummary(const Search& search) {
+  std::cout << search.getRootBoard() << "\n";
+  std::cout << "Root visits: " << search.getRootVisits() << "\n";
+  std::cout << "Last search playouts: " << search.lastSearchNumPlayouts << "\n";
+  printEvaluatorCounters(*search.nnEvaluator);
+  if (const double advantage = search.searchParams.playoutDoublingAdvantage; advantage != 0.0) {
+    const bool isOpponents = search.getPlayoutDoublingAdvantagePla() == opponentOf(search.getRootPla());
+    std::cout << "PlayoutDoublingAdvantage: " << (isOpponents ? -advantage : advantage) << "\n";
+  }
+  printPVAndTree(search, {});
+}
+
+void printEvaluation(const Board& board, const NNOutput& output) {
+  std::cout << board << "\n\n";
+  output.debugPrint(std::cout, board);
+}
