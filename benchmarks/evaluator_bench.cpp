@@ -12,15 +12,34 @@
 
 namespace {
 
-// Consecutive positions of a game, from the opening until the board is half full.
-std::vector<PlayedGame> positionsOn(int boardLen) {
-  std::vector<PlayedGame> positions;
-  PlayedGame game(Board(boardLen, boardLen));
-  for (int turn = 0; turn < boardLen * boardLen / 2; turn++) {
-    positions.push_back(game.playRandomly(1, std::to_string(turn)));
+// Leads through games from the opening until the board is half full. As in a search, each position follows from one
+// that was seen before, and there are too many for anything to remember them all.
+class Positions {
+ public:
+  explicit Positions(int boardLen)
+      : start_(Board(boardLen, boardLen)), game_(start_), movesPerGame_(boardLen * boardLen / 2) {
+    constexpr size_t NUM_POSITIONS = 4000;
+    while (moves_.size() < NUM_POSITIONS) {
+      const PlayedGame game = PlayedGame(start_).playRandomly(movesPerGame_, std::to_string(moves_.size()));
+      moves_.insert(moves_.end(), game.hist.moveHistory.begin(), game.hist.moveHistory.end());
+    }
   }
-  return positions;
-}
+
+  const PlayedGame& next() {
+    if (numPlayed_ % movesPerGame_ == 0) game_ = start_;
+    const Move move = moves_[numPlayed_++ % moves_.size()];
+    game_.hist.makeBoardMoveAssumeLegal(game_.board, move.loc, move.pla);
+    game_.nextPla = opponentOf(move.pla);
+    return game_;
+  }
+
+ private:
+  const PlayedGame start_;
+  PlayedGame game_;
+  const int movesPerGame_;
+  std::vector<Move> moves_;
+  size_t numPlayed_ = 0;
+};
 
 NNEvaluatorOptions optionsFor(int gridLen, int numThreads = 1) {
   return {.nnXLen = gridLen,
@@ -32,11 +51,10 @@ NNEvaluatorOptions optionsFor(int gridLen, int numThreads = 1) {
 }
 
 void evaluateInTurn(benchmark::State& state, NNEvaluator& evaluator, int boardLen) {
-  const std::vector<PlayedGame> positions = positionsOn(boardLen);
+  Positions positions(boardLen);
   NNResultBuf buf;
-  size_t next = 0;
   for (auto _ : state) {
-    const PlayedGame& game = positions[next++ % positions.size()];
+    const PlayedGame& game = positions.next();
     evaluator.evaluate(game.board, game.hist, game.nextPla, {}, buf, /*skipCache=*/false, /*includeOwnerMap=*/false);
   }
   state.SetItemsProcessed(state.iterations());
@@ -62,11 +80,10 @@ void evaluateInCrowd(benchmark::State& state) {
 BENCHMARK(evaluateInCrowd)->Threads(4)->Threads(32)->UseRealTime();
 
 void computeFeatures(benchmark::State& state) {
-  const std::vector<PlayedGame> positions = positionsOn(state.range(0));
+  Positions positions(state.range(0));
   NNInputs::Features features;
-  size_t next = 0;
   for (auto _ : state) {
-    const PlayedGame& game = positions[next++ % positions.size()];
+    const PlayedGame& game = positions.next();
     NNInputs::computeFeatures(NNInputs::LATEST_INPUTS_VERSION, game.board, game.hist, game.nextPla, {}, features);
   }
 }

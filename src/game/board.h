@@ -108,6 +108,11 @@ class Board {
   // Of the chain through a stone.
   int getChainSize(Loc loc) const { return chain_data[chain_head[loc]].num_locs; }
   int getNumLiberties(Loc loc) const { return chain_data[chain_head[loc]].num_liberties; }
+  // 0 at an empty point. Has no branch, which a scan of the whole board would often mispredict.
+  int getNumLibertiesOrZero(Loc loc) const {
+    const int stoneMask = -static_cast<int>(colors[loc] != C_EMPTY);
+    return chain_data[chain_head[loc] & stoneMask].num_liberties & stoneMask;
+  }
   // Calls visit(Loc) for each stone of the chain through a stone, beginning with that one.
   template <typename Visitor>
   void forEachStoneInChain(Loc loc, Visitor&& visit) const {

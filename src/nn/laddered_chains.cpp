@@ -15,6 +15,24 @@ struct LadderScratch {
   std::vector<Loc> workingMoves;
 };
 
+// Tells apart all boards that may read differently. Besides the stones and the ko point, that takes the order of the
+// stones within their chains, which decides the order of the moves tried.
+Hash128 readingKey(const Board& board) {
+  Hash128 key = board.pos_hash ^ Board::ZOBRIST_KO_LOC_HASH[board.ko_loc];
+  for (int loc = 0; loc < board.arraySize(); loc++) {
+    const auto links = static_cast<uint32_t>(board.chain_head[loc] << 16 | board.next_in_chain[loc]);
+    const auto weight = static_cast<uint32_t>(Board::ZOBRIST_KO_LOC_HASH[loc].hash0);
+    key.hash1 += static_cast<uint64_t>(links * isPlayer(board.colors[loc])) * weight;
+  }
+  return key;
+}
+
+struct RememberedReading {
+  Hash128 key;
+  Ladders ladders;
+};
+constexpr size_t NUM_REMEMBERED_READINGS = 512;
+
 }  // namespace
 
 void visitLadderedChains(const Board& board, int nnXLen, const LadderVisitor& visit) {
@@ -24,9 +42,8 @@ void visitLadderedChains(const Board& board, int nnXLen, const LadderVisitor& vi
   for (int y = 0; y < board.y_size; y++) {
     for (int x = 0; x < board.x_size; x++) {
       const Loc loc = Location::getLoc(x, y, board.x_size);
-      if (board.colors[loc] == C_EMPTY) continue;
-      const int liberties = board.getNumLiberties(loc);
-      if (liberties > 2) continue;
+      const int liberties = board.getNumLibertiesOrZero(loc);
+      if (liberties != 1 && liberties != 2) continue;
       if (!copied) {
         copy = board;
         verdictOfHead.assign(board.arraySize(), Verdict::UNREAD);
@@ -43,6 +60,24 @@ void visitLadderedChains(const Board& board, int nnXLen, const LadderVisitor& vi
       if (verdict == Verdict::CAPTURED) visit(loc, NNPos::xyToNNPos(x, y, nnXLen), workingMoves);
     }
   }
+}
+
+const Ladders& readLadders(const Board& board) {
+  thread_local std::vector<RememberedReading> readings(NUM_REMEMBERED_READINGS);
+  const Hash128 key = readingKey(board);
+  RememberedReading& reading = readings[key.hash0 % NUM_REMEMBERED_READINGS];
+  Ladders& ladders = reading.ladders;
+  if (reading.key == key) return ladders;
+
+  reading.key = Hash128();
+  ladders.stones.clear();
+  ladders.captures.clear();
+  visitLadderedChains(board, board.x_size, [&](Loc loc, int pos, const std::vector<Loc>& workingMoves) {
+    ladders.stones.push_back(pos);
+    for (Loc move : workingMoves) ladders.captures.push_back({move, opponentOf(board.colors[loc])});
+  });
+  reading.key = key;
+  return ladders;
 }
 
 }  // namespace NNInputs

@@ -149,7 +149,8 @@ class FeatureFiller {
     const Player own = nextPla_;
     const Player opp = opponentOf(own);
     addToEveryPoint([&](int loc) {
-      return (owners[loc] == own ? bit(firstChannel) : 0) | (owners[loc] == opp ? bit(firstChannel + 1) : 0);
+      return (static_cast<uint32_t>(owners[loc] == own) | static_cast<uint32_t>(owners[loc] == opp) << 1)
+             << firstChannel;
     });
   }
 
@@ -160,10 +161,10 @@ class FeatureFiller {
   void addStones() {
     addOwners(STONE_CHANNELS, board_.colors);
     if (!format_.hasDerivedFeatures) return;
-    addToEveryPoint([this](int loc) -> uint32_t {
-      if (board_.colors[loc] == C_EMPTY) return 0;
-      const int liberties = board_.getNumLiberties(static_cast<Loc>(loc));
-      return liberties >= 1 && liberties <= NUM_LIBERTY_CHANNELS ? bit(LIBERTY_CHANNELS + liberties - 1) : 0;
+    addToEveryPoint([this](int loc) {
+      static constexpr uint32_t BITS_OF_LIBERTIES[] = {0, bit(LIBERTY_CHANNELS), bit(LIBERTY_CHANNELS + 1),
+                                                       bit(LIBERTY_CHANNELS + 2), 0};
+      return BITS_OF_LIBERTIES[std::min(board_.getNumLibertiesOrZero(static_cast<Loc>(loc)), NUM_LIBERTY_CHANNELS + 1)];
     });
   }
 
@@ -194,18 +195,12 @@ class FeatureFiller {
   }
 
   void addLadders() {
-    // Without history the current board stands in for the earlier ones, and one reading serves all three.
-    const int numBoards = hideHistory_ ? 1 : NUM_LADDER_CHANNELS;
-    const uint32_t currentBits = (hideHistory_ ? bit(NUM_LADDER_CHANNELS) - 1 : 1) << LADDER_CHANNELS;
-    visitLadderedChains(board_, board_.x_size, [this, currentBits](Loc loc, int pos, const std::vector<Loc>& captures) {
-      features_.points[pos] |= currentBits;
-      if (board_.colors[loc] == nextPla_) return;
-      for (Loc capture : captures) set(capture, LADDER_CAPTURE_CHANNEL);
-    });
-    for (int age = 1; age < numBoards; age++) {
-      visitLadderedChains(hist_.getRecentBoard(age), board_.x_size, [this, age](Loc, int pos, const std::vector<Loc>&) {
-        features_.points[pos] |= bit(LADDER_CHANNELS + age);
-      });
+    for (int age = 0; age < NUM_LADDER_CHANNELS; age++) {
+      const Ladders& ladders = readLadders(age == 0 || hideHistory_ ? board_ : hist_.getRecentBoard(age));
+      for (int index : ladders.stones) features_.points[index] |= bit(LADDER_CHANNELS + age);
+      for (const Move& capture : ladders.captures) {
+        if (age == 0 && capture.pla == nextPla_) set(capture.loc, LADDER_CAPTURE_CHANNEL);
+      }
     }
   }
 

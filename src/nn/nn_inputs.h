@@ -67,6 +67,16 @@ using LadderVisitor = std::function<void(Loc loc, int pos, const std::vector<Loc
 // visitor must not call this function.
 void visitLadderedChains(const Board& board, int nnXLen, const LadderVisitor& visit);
 
+// What visitLadderedChains finds on a board.
+struct Ladders {
+  std::vector<int> stones;     // by their place in the board's reading order
+  std::vector<Move> captures;  // the working moves, each with its attacker
+};
+
+// Every thread remembers its latest results, since the boards before a position have mostly been evaluated themselves.
+// The reference is good until the thread's next call.
+const Ladders& readLadders(const Board& board);
+
 // What each location counts for white: 1 in white's area, -1 in black's, else 0. A group tax is spread over the points
 // of each region that hold no stone of its owner. `area` and `scoring` are indexed by location, and `scoring` is
 // cleared over its whole length.

@@ -123,6 +123,20 @@ TEST(NNInputs, LaddersOfThreeBoardsUnlessHistoryIsHidden) {
   EXPECT_THAT(channelsOf(7, game, {10, 14, 15, 16}, conservative), ElementsAre("", "D5", "D5", "D5"));
 }
 
+TEST(NNInputs, RememberedLaddersAreThoseOfAFreshReading) {
+  PlayedGame game(Board(5, 4), {.koRule = KoRule::SIMPLE});
+  for (int turn = 0; turn < 1500; turn++) {
+    game.playRandomly(1, std::to_string(turn));
+    Board withoutKo = game.board;
+    withoutKo.clearSimpleKoLoc();
+    for (const Board& board : {game.board, withoutKo, game.hist.getRecentBoard(2)}) {
+      std::vector<int> stones;
+      NNInputs::visitLadderedChains(board, board.x_size, [&](Loc, int pos, const auto&) { stones.push_back(pos); });
+      ASSERT_EQ(NNInputs::readLadders(board).stones, stones) << board;
+    }
+  }
+}
+
 TEST(NNInputs, AreasFollowVersionRulesAndPhase) {
   // Black is pass-alive; white has a wall with a loose territory.
   const Board board = boardOf(".x.o../xx.o../.x.o..");
