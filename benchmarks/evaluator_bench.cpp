@@ -1,6 +1,8 @@
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 
+#include <array>
+#include <ctime>
 #include <memory>
 #include <vector>
 
@@ -50,34 +52,46 @@ NNEvaluatorOptions optionsFor(int gridLen, int numThreads = 1) {
           .doRandomize = true};
 }
 
-void evaluateInTurn(benchmark::State& state, NNEvaluator& evaluator, int boardLen) {
+void evaluate(NNEvaluator& evaluator, const PlayedGame& game, NNResultBuf& buf) {
+  evaluator.evaluate(game.board, game.hist, game.nextPla, {}, buf, /*skipCache=*/false, /*includeOwnerMap=*/false);
+}
+
+// The two grids take turns on the same positions, so that whatever else the machine does slows both alike.
+void compareGrids(benchmark::State& state, const SeededModel::Shape& shape) {
+  struct Grid {
+    std::unique_ptr<NNEvaluator> evaluator;
+    NNResultBuf buf{};
+    std::clock_t time = 0;
+  };
+  const int boardLen = state.range(0);
+  const ModelDesc model = SeededModel::make(shape);
+  Grid own{TestEvaluator::withModel(model, optionsFor(boardLen))};
+  Grid largest{TestEvaluator::withModel(model, optionsFor(Board::MAX_LEN))};
   Positions positions(boardLen);
-  NNResultBuf buf;
   for (auto _ : state) {
-    const PlayedGame& game = positions.next();
-    evaluator.evaluate(game.board, game.hist, game.nextPla, {}, buf, /*skipCache=*/false, /*includeOwnerMap=*/false);
+    for (const auto& order : {std::array{&own, &largest}, std::array{&largest, &own}}) {
+      const PlayedGame& game = positions.next();
+      for (Grid* grid : order) {
+        const std::clock_t start = std::clock();
+        evaluate(*grid->evaluator, game, grid->buf);
+        grid->time += std::clock() - start;
+      }
+    }
   }
-  state.SetItemsProcessed(state.iterations());
+  state.counters["relativeSpeed"] = static_cast<double>(own.time) / static_cast<double>(largest.time);
 }
+BENCHMARK_CAPTURE(compareGrids, reference, SeededModel::REFERENCE)->Arg(19)->Arg(9);
+BENCHMARK_CAPTURE(compareGrids, tiny, SeededModel::TINY)->Arg(19)->Arg(9);
 
-// The arguments are the sides of the board and of the grid.
-void evaluate(benchmark::State& state, const SeededModel::Shape& shape) {
-  const auto evaluator = TestEvaluator::withModel(SeededModel::make(shape), optionsFor(state.range(1)));
-  evaluateInTurn(state, *evaluator, state.range(0));
-}
-BENCHMARK_CAPTURE(evaluate, reference, SeededModel::REFERENCE)
-    ->Args({19, 19})
-    ->Args({19, 100})
-    ->Args({9, 9})
-    ->Args({9, 100});
-BENCHMARK_CAPTURE(evaluate, tiny, SeededModel::TINY)->Args({19, 19})->Args({19, 100})->Args({9, 9})->Args({9, 100});
-
-// Many games on four servers, as in self-play.
+// Games of 9x9 on four servers, as in self-play.
 void evaluateInCrowd(benchmark::State& state) {
   static const auto EVALUATOR = TestEvaluator::withModel(SeededModel::make(SeededModel::TINY), optionsFor(9, 4));
-  evaluateInTurn(state, *EVALUATOR, 9);
+  Positions positions(9);
+  NNResultBuf buf;
+  for (auto _ : state) evaluate(*EVALUATOR, positions.next(), buf);
+  state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(evaluateInCrowd)->Threads(4)->Threads(32)->UseRealTime();
+BENCHMARK(evaluateInCrowd)->Threads(1)->Threads(4)->Threads(32)->UseRealTime();
 
 void computeFeatures(benchmark::State& state) {
   Positions positions(state.range(0));
@@ -98,7 +112,7 @@ void keepResults(benchmark::State& state) {
   kept.reserve(state.max_iterations);
   const size_t bytesBefore = mallinfo2().uordblks;
   for (auto _ : state) {
-    evaluator->evaluate(game.board, game.hist, game.nextPla, {}, buf, /*skipCache=*/false, /*includeOwnerMap=*/false);
+    evaluate(*evaluator, game, buf);
     kept.push_back(buf.result);
   }
   state.counters["bytes"] = static_cast<double>(mallinfo2().uordblks - bytesBefore) / kept.size();

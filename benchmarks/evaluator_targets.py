@@ -11,10 +11,14 @@ def measure():
 
     for network in ("reference", "tiny"):
         for side in (19, 9):
-            own, large = (nanoseconds(f"evaluate/{network}/{side}/{grid}") for grid in (side, 100))
+            speed = results[f"compareGrids/{network}/{side}"]["relativeSpeed"]
             name = f"Speed of a {side}x{side} board on a 100x100 grid, {network} network"
-            yield Target(name, 100 * own / large, "%", at_least=90)
-    yield Target("A 19x19 result on a 100x100 grid", results["keepResults/iterations:5000"]["bytes"], "bytes", at_most=2048)
+            yield Target(name, 100 * speed, "%", at_least=90)
+    result_size = results["keepResults/iterations:5000"]["bytes"]
+    yield Target("A 19x19 result on a 100x100 grid", result_size, "bytes", at_most=2048)
     for side in (19, 9):
         yield Target(f"Input features of a {side}x{side} position", nanoseconds(f"computeFeatures/{side}") / 1000, "us")
+    for games in (1, 4, 32):
+        rate = results[f"evaluateInCrowd/real_time/threads:{games}"]["items_per_second"]
+        yield Target(f"Tiny network on 9x9, four servers, games at once: {games}", rate, "evaluations/s")
     yield Target("A remembered score value", nanoseconds("lookUpScoreValue"), "ns")
