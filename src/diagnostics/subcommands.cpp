@@ -74,6 +74,7 @@ int Subcommands::runoutputtests(const Arguments&) {
   runTrainingWriteTests();
   runScoreAndUtilityTests();
   runBasicSymmetryTests();
+  runNNSymmetryCopyTests();
   runSgfFileTests();
 
   ScoreValue::freeTables();

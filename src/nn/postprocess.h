@@ -7,7 +7,7 @@
 #include "nn/nn_server.h"
 
 // From a network's raw outputs for the player to move to probabilities and scores from white's side. Outputs that are
-// not finite are reported on standard output and then by a StringError.
+// not finite are reported on standard error, out of the way of any protocol, and then by a StringError.
 namespace NNPostprocess {
 
 struct Position {
