@@ -136,8 +136,9 @@ int64_t Search::getRootVisits() const {
   return rootNode ? rootNode->getVisits() : 0;
 }
 
+// A stored position may claim any turn, and what fades with the turn would blow up before the first.
 double Search::getRootTurnNumber() const {
-  return rootHistory.initialTurnNumber + static_cast<double>(rootHistory.moveHistory.size());
+  return std::max(0.0, rootHistory.initialTurnNumber + static_cast<double>(rootHistory.moveHistory.size()));
 }
 
 int Search::getPos(Loc loc) const {

@@ -36,7 +36,7 @@ double Search::getUpperBoundVisitsLeft(int64_t numVisits, double timeUsed, doubl
 double Search::getMidgameTimeFactor() const {
   if (searchParams.midgameTimeFactor == 1.0) return 1.0;
   const double relativeArea = rootBoard.x_size * rootBoard.y_size / double{Board::DEFAULT_LEN * Board::DEFAULT_LEN};
-  const double turn = std::max(0.0, getRootTurnNumber());
+  const double turn = getRootTurnNumber();
   const double peakTurn = relativeArea * searchParams.midgameTurnPeakTime;
   const double decayTurns = relativeArea * searchParams.endgameTurnTimeDecay;
 

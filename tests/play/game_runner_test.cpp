@@ -3,6 +3,7 @@
 
 #include <gmock/gmock.h>
 
+#include <climits>
 #include <cmath>
 #include <set>
 #include <sstream>
@@ -270,6 +271,17 @@ TEST_F(GameRunnerTest, AHintIsSearchedLoggedAndForked) {
   const auto forked = play("maxMovesPerGame=1", {.forSelfPlay = true});
   EXPECT_EQ(forked->mode, GameMode::HINT_FORK);
   EXPECT_THAT(forked->startHist.moveHistory, ElementsAre(Move{Board::PASS_LOC, P_BLACK}));
+}
+
+TEST_F(GameRunnerTest, AStoredPositionMayClaimAnyTurnNumber) {
+  SearchParams& params = request.botSpecB.baseParams;
+  params.rootNoiseEnabled = true;
+  params.rootPolicyTemperature = params.rootPolicyTemperatureEarly = 1.1;
+  for (int turnNumber : {INT_MIN, INT_MAX}) {
+    const Sgf::PositionSample sample{.board = Board(3, 3), .moves = {}, .initialTurnNumber = turnNumber};
+    request.startPosSample = &sample;
+    expectSoundSelfplayRecord(*play("", {.forSelfPlay = true}));
+  }
 }
 
 TEST_F(GameRunnerTest, TreePositionsLieBesideTheGameAndWeightsScale) {
