@@ -9,7 +9,7 @@ from pathlib import Path
 from harness import BUILD, QUORIN, ROOT, Target, run_measured
 
 SECONDS_PER_SPEED_RUN = 15
-GAMES_TO_FILL_BUFFERS = 500
+GAMES_TO_FILL_BUFFERS = 1000
 
 
 def prepare(directory, model_shape, **changes):
@@ -35,7 +35,7 @@ def evaluations_per_second(directory, cores):
 
 
 def peak_megabytes(directory, num_games):
-    """Quick games, and a cache and archives small enough to fill early."""
+    """Quick games, and a cache, a write queue and archives small enough to fill early."""
     command = prepare(
         directory,
         [],
@@ -46,6 +46,7 @@ def peak_megabytes(directory, num_games):
         nnCacheSizePowerOfTwo=14,
         maxRowsPerTrainFile=1000,
         maxRowsPerValFile=50,
+        maxDataQueueSize=16,
     )
     return run_measured([*command, "-max-games-total", num_games]).peak_megabytes
 
@@ -61,5 +62,5 @@ def measure():
     yield Target("Self-play, 6 blocks of 64 channels: 1 core", alone, "evals/s")
     yield Target(f"Self-play, 6 blocks of 64 channels: {len(cores)} cores", together, "evals/s")
     yield Target(f"Self-play: {len(cores)} cores against 1", together / alone, "x", at_least=0.75 * len(cores))
-    yield Target(f"Self-play: peak memory after {GAMES_TO_FILL_BUFFERS} games", early, "MB")
+    yield Target(f"Self-play: peak memory after {GAMES_TO_FILL_BUFFERS:,} games", early, "MB")
     yield Target("Self-play: peak memory 2,000 games later, against that", late / early, "x", at_most=1.1)

@@ -1,10 +1,11 @@
 import re
+import subprocess
 from pathlib import Path
 
 import pytest
 
 from drivers import Running, add_model, check_selfplay_output, write_config
-from program import ROOT, run
+from program import QUORIN, ROOT, TIMEOUT_SECONDS, run
 
 DIRS = ["-models-dir", "models", "-output-dir", "out"]
 
@@ -42,6 +43,15 @@ def test_interrupt_writes_every_finished_game():
     # Each of the two threads loses at most the game it was playing.
     assert num_started - 2 <= len(check_selfplay_output("out/random")) <= num_started
     assert list(Path("out/random/tdata").glob("*.npz"))
+
+
+def test_outlives_the_reader_of_its_log():
+    command = [QUORIN, "selfplay", "-config", write_config("selfplay"), *DIRS, "-max-games-total", "3"]
+    with subprocess.Popen(command, stdout=subprocess.PIPE) as selfplay:
+        next(line for line in selfplay.stdout if b"Found new neural net" in line)
+        selfplay.stdout.close()
+        assert selfplay.wait(TIMEOUT_SECONDS) == 0
+    assert len(check_selfplay_output("out/random")) == 3
 
 
 def test_example_config_has_no_unused_key():

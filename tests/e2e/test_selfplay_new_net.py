@@ -8,7 +8,7 @@ from drivers import Running, add_model, check_selfplay_output, write_config
 
 def test_switches_to_a_newer_network_with_other_inputs():
     add_model("models", "first", time=1000, version=5)
-    config = write_config("selfplay", numGameThreads=4, numEigenThreadsPerModel=1, bSizes=9, maxVisits=60)
+    config = write_config("selfplay", numGameThreads=4, numEigenThreadsPerModel=1, bSizes=9, maxVisits=30)
     with Running("selfplay", "-config", config, "-models-dir", "models", "-output-dir", "out") as selfplay:
         selfplay.wait_for("Started 5 games with first")
         add_model("models", "second", time=2000)
