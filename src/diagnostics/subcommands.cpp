@@ -3,12 +3,14 @@
 #include <functional>
 #include <iostream>
 
+#include "core/global.h"
 #include "core/rand.h"
 #include "diagnostics/board/board_checks.h"
 #include "diagnostics/core/core_checks.h"
 #include "diagnostics/inputs/input_checks.h"
 #include "diagnostics/nn/layer_checks.h"
 #include "diagnostics/rules/rules_checks.h"
+#include "diagnostics/search/search_checks.h"
 #include "diagnostics/sgf/sgf_checks.h"
 #include "diagnostics/training/training_checks.h"
 #include "nn/score_value.h"
@@ -23,6 +25,9 @@ struct Usage {
 };
 
 constexpr Usage MODEL_ONLY = {1, 1, "Must supply exactly one argument: MODEL_FILE"};
+constexpr Usage CONFIG_AND_MODEL = {2, 2, "Must supply exactly two arguments: GTP_CONFIG MODEL_FILE"};
+constexpr Usage MODEL_AND_SYMMETRY = {
+    5, 5, "Must supply exactly five arguments: MODEL_FILE INPUTSNHWC CUDANHWC SYMMETRY FP16"};
 
 int runWithWords(const Arguments& args, const Usage& usage, const std::function<void()>& checks) {
   const size_t numWords = args.size() - 1;
@@ -35,6 +40,18 @@ int runWithWords(const Arguments& args, const Usage& usage, const std::function<
   checks();
   ScoreValue::freeTables();
   return 0;
+}
+
+using ChecksWithSymmetry = std::function<void(const TestModel& model, int symmetry)>;
+
+// For the subcommands whose words begin as those of MODEL_AND_SYMMETRY. The first bad word is the one reported.
+int runWithModelAndSymmetry(const Arguments& args, const Usage& usage, const ChecksWithSymmetry& checks) {
+  return runWithWords(args, usage, [&] {
+    TestModel model = {args[1], Global::stringToBool(args[2]), Global::stringToBool(args[3])};
+    const int symmetry = Global::stringToInt(args[4]);
+    model.useFP16 = Global::stringToBool(args[5]);
+    checks(model, symmetry);
+  });
 }
 
 }  // namespace
@@ -66,12 +83,18 @@ int Subcommands::runnnlayertests(const Arguments&) {
   return runNNLayerTests() ? 0 : 1;
 }
 
+int Subcommands::runownershiptests(const Arguments& args) {
+  return runWithWords(args, CONFIG_AND_MODEL, [&] { runOwnershipTests(args[1], args[2]); });
+}
+
 int Subcommands::runoutputtests(const Arguments&) {
   Board::initHash();
   ScoreValue::initTables();
 
   runNNInputsTests();
+  runNeuralnetlessSearchTests();
   runTrainingWriteTests();
+  runTimeControlsTests();
   runScoreAndUtilityTests();
   runBasicSymmetryTests();
   runNNSymmetryCopyTests();
@@ -79,6 +102,14 @@ int Subcommands::runoutputtests(const Arguments&) {
 
   ScoreValue::freeTables();
   return 0;
+}
+
+int Subcommands::runsearchtests(const Arguments& args) {
+  return runWithModelAndSymmetry(args, MODEL_AND_SYMMETRY, runSearchTests);
+}
+
+int Subcommands::runsearchtestsv3(const Arguments& args) {
+  return runWithModelAndSymmetry(args, MODEL_AND_SYMMETRY, runSearchTestsV3);
 }
 
 int Subcommands::runselfplayinittests(const Arguments& args) {

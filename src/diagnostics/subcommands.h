@@ -7,7 +7,10 @@ namespace Subcommands {
 
 int runtests(const Arguments& args);
 int runnnlayertests(const Arguments& args);
+int runownershiptests(const Arguments& args);
 int runoutputtests(const Arguments& args);
+int runsearchtests(const Arguments& args);
+int runsearchtestsv3(const Arguments& args);
 int runselfplayinittests(const Arguments& args);
 int runsekitrainwritetests(const Arguments& args);
 int sandbox();
