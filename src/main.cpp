@@ -73,6 +73,7 @@ int dispatchSubcommand(std::string_view cmd, int argc, const char* const* argv) 
       {"runsearchtestsv3", Subcommands::runsearchtestsv3},
       {"runselfplayinittests", Subcommands::runselfplayinittests},
       {"runsekitrainwritetests", Subcommands::runsekitrainwritetests},
+      {"runtinynntests", Subcommands::runtinynntests},
       {"printclockinfo", Subcommands::printclockinfo},
       {"sandbox", [](const Arguments&) { return Subcommands::sandbox(); }},
       {"version", Subcommands::version},

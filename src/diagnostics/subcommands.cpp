@@ -3,16 +3,20 @@
 #include <functional>
 #include <iostream>
 
+#include "core/config_parser.h"
 #include "core/global.h"
+#include "core/logger.h"
 #include "core/rand.h"
 #include "diagnostics/board/board_checks.h"
 #include "diagnostics/core/core_checks.h"
 #include "diagnostics/inputs/input_checks.h"
 #include "diagnostics/nn/layer_checks.h"
+#include "diagnostics/nn/tiny_model_check.h"
 #include "diagnostics/rules/rules_checks.h"
 #include "diagnostics/search/search_checks.h"
 #include "diagnostics/sgf/sgf_checks.h"
 #include "diagnostics/training/training_checks.h"
+#include "nn/nn_evaluator.h"
 #include "nn/score_value.h"
 
 namespace {
@@ -121,6 +125,15 @@ int Subcommands::runselfplayinittests(const Arguments& args) {
 
 int Subcommands::runsekitrainwritetests(const Arguments& args) {
   return runWithWords(args, MODEL_ONLY, [&] { runSekiTrainWriteTests(args[1]); });
+}
+
+int Subcommands::runtinynntests(const Arguments& args) {
+  return runWithWords(args, {1, 1, "Must supply exactly one arguments: TMPDIR"}, [&] {
+    Logger logger;
+    logger.setLogToStdout(true);
+    logger.setLogTime(false);
+    runTinyModelTest(args[1], logger, makeTinyModelConfig());
+  });
 }
 
 int Subcommands::sandbox() {

@@ -13,6 +13,7 @@ int runsearchtests(const Arguments& args);
 int runsearchtestsv3(const Arguments& args);
 int runselfplayinittests(const Arguments& args);
 int runsekitrainwritetests(const Arguments& args);
+int runtinynntests(const Arguments& args);
 int sandbox();
 
 }  // namespace Subcommands

@@ -3,11 +3,9 @@
 #include <cmath>
 #include <deque>
 
-#include "nn/model_version.h"
 #include "nn/nn_server.h"
-#include "nn/symmetry.h"
 #include "support/played_game.h"
-#include "support/reference_network.h"
+#include "support/reference_evaluation.h"
 #include "support/seeded_model.h"
 #include "support/test_evaluator.h"
 
@@ -15,74 +13,15 @@ namespace {
 
 constexpr double TOLERANCE = 1e-4;
 
-// The plain forward pass on the whole grid, with the symmetry applied to the grid and undone again.
-ReferenceNetwork::Outputs referenceOutputs(const ModelDesc& model, const PlayedGame& game, int nnXLen, int nnYLen,
-                                           int symmetry) {
-  const int gridArea = nnXLen * nnYLen;
-  std::vector<float> spatial(gridArea * model.numInputChannels);
-  std::vector<float> global(model.numInputGlobalChannels);
-  NNInputs::fillRow(NNModelVersion::inputsVersionOf(model.version), game.board, game.hist, game.nextPla, {},
-                    {nnXLen, nnYLen, true}, spatial, global);
-  std::vector<float> image(spatial.size());
-  SymmetryHelpers::copyInputsWithSymmetry(spatial.data(), image.data(), 1, nnYLen, nnXLen, model.numInputChannels, true,
-                                          symmetry);
-  ReferenceNetwork::Outputs outputs = ReferenceNetwork::forward(model, nnXLen, nnYLen, image, global);
-  for (std::vector<double>* plane : {&outputs.policy, &outputs.ownership}) {
-    const std::vector<float> transformed(plane->begin(), plane->begin() + gridArea);
-    std::vector<float> restored(gridArea);
-    SymmetryHelpers::copyOutputsWithSymmetry(transformed.data(), restored.data(), 1, nnYLen, nnXLen, symmetry);
-    std::ranges::copy(restored, plane->begin());
+void expectPolicyAndOwnership(const NNOutput& output, const ReferenceEvaluation& reference, double temperature) {
+  const std::vector<double> policy = reference.policy(temperature);
+  for (int pos = 0; pos < std::ssize(policy); pos++) {
+    ASSERT_NEAR(output.policyProbs[pos], policy[pos], TOLERANCE * std::abs(policy[pos])) << pos;
   }
-  return outputs;
-}
-
-void expectPolicyAndOwnership(const NNOutput& output, const ReferenceNetwork::Outputs& raw, const PlayedGame& game,
-                              double temperature) {
-  const auto locOf = [&](int pos) {
-    return NNPos::nnPosToLocation(pos, game.board.x_size, game.board.y_size, output.nnXLen, output.nnYLen);
-  };
-  const auto isLegal = [&](int pos) { return game.hist.isLegal(game.board, locOf(pos), game.nextPla); };
-  double sum = 0.0;
-  for (int pos = 0; pos < std::ssize(raw.policy); pos++)
-    sum += isLegal(pos) ? std::exp(raw.policy[pos] / temperature) : 0;
-  for (int pos = 0; pos < std::ssize(raw.policy); pos++) {
-    const double expected = isLegal(pos) ? std::exp(raw.policy[pos] / temperature) / sum : -1.0;
-    ASSERT_NEAR(output.policyProbs[pos], expected, TOLERANCE * std::abs(expected)) << pos;
+  const std::vector<double> ownership = reference.ownership();
+  for (int pos = 0; pos < std::ssize(ownership); pos++) {
+    ASSERT_NEAR(output.whiteOwnerMap.value()[pos], ownership[pos], TOLERANCE) << pos;
   }
-  const double sign = game.nextPla == P_WHITE ? 1.0 : -1.0;
-  for (int pos = 0; pos < std::ssize(raw.ownership); pos++) {
-    const double expected = locOf(pos) == Board::NULL_LOC ? 0.0 : sign * std::tanh(raw.ownership[pos]);
-    ASSERT_NEAR(output.whiteOwnerMap.value()[pos], expected, TOLERANCE) << pos;
-  }
-}
-
-// In the order of NNOutput's fields.
-std::vector<double> expectedValues(const ReferenceNetwork::Outputs& raw, int version, const PlayedGame& game) {
-  const auto softplus = [](double x) { return std::log1p(std::exp(x)); };
-  const bool white = game.nextPla == P_WHITE;
-  const double sign = white ? 1.0 : -1.0;
-  const double win = std::exp(raw.value[white ? 0 : 1]);
-  const double loss = std::exp(raw.value[white ? 1 : 0]);
-  const double noResult = version == 3 || game.hist.rules.koRule == KoRule::SIMPLE ? std::exp(raw.value[2]) : 0.0;
-  const double sum = win + loss + noResult;
-  std::vector<double> values = {win / sum, loss / sum, noResult / sum, 0, 0, 0, -1, -1, -1};
-
-  const std::vector<double>& s = raw.scoreValues;
-  if (version == 3) {
-    values[3] = values[5] = sign * 2.0 * std::sqrt(game.board.x_size * game.board.y_size) * s[0];
-    values[4] = values[3] * values[3];
-    return values;
-  }
-  const double resultProb = (win + loss) / sum;
-  values[3] = sign * 20 * s[0] * resultProb;
-  values[4] = 400 * (s[0] * s[0] + softplus(s[1]) * softplus(s[1])) * resultProb;
-  values[5] = sign * 20 * s[version >= 8 ? 2 : 0] * resultProb;
-  if (version >= 9) {
-    values[6] = 40 * softplus(s[3]);
-    values[7] = version == 9 ? softplus(s[4]) : std::sqrt(0.25 * softplus(s[4]));
-    values[8] = version == 9 ? 10 * softplus(s[5]) : std::sqrt(30 * softplus(s[5]));
-  }
-  return values;
 }
 
 void expectAgreement(NNEvaluator& evaluator, const ModelDesc& model, const PlayedGame& game,
@@ -92,13 +31,13 @@ void expectAgreement(NNEvaluator& evaluator, const ModelDesc& model, const Playe
   NNResultBuf buf;
   evaluator.evaluate(game.board, game.hist, game.nextPla, params, buf, /*skipCache=*/true, /*includeOwnerMap=*/true);
   const NNOutput& output = *buf.result;
-  const auto raw = referenceOutputs(model, game, evaluator.getNNXLen(), evaluator.getNNYLen(), params.symmetry);
-  expectPolicyAndOwnership(output, raw, game, params.nnPolicyTemperature);
+  const ReferenceEvaluation reference(model, game, evaluator.getNNXLen(), evaluator.getNNYLen(), params.symmetry);
+  expectPolicyAndOwnership(output, reference, params.nnPolicyTemperature);
 
   const float values[] = {output.whiteWinProb,   output.whiteLossProb,         output.whiteNoResultProb,
                           output.whiteScoreMean, output.whiteScoreMeanSq,      output.whiteLead,
                           output.varTimeLeft,    output.shorttermWinlossError, output.shorttermScoreError};
-  const std::vector<double> expected = expectedValues(raw, model.version, game);
+  const std::vector<double> expected = reference.values();
   for (size_t i = 0; i < expected.size(); i++) {
     EXPECT_NEAR(values[i], expected[i], TOLERANCE * (1.0 + std::abs(expected[i]))) << "value " << i;
   }
@@ -159,7 +98,7 @@ TEST(EvaluatorAccuracy, ABatchMayMixSizesSymmetriesAndOwnership) {
   server.answer(batch, {.doRandomize = true});
 
   for (size_t i = 0; i < games.size(); i++) {
-    const auto raw = referenceOutputs(model.desc, games[i], GRID_LEN, GRID_LEN, requests[i].symmetry);
+    const auto raw = ReferenceEvaluation(model.desc, games[i], GRID_LEN, GRID_LEN, requests[i].symmetry).raw();
     EXPECT_THAT(requests[i].values.logits, testing::Pointwise(testing::FloatNear(TOLERANCE), raw.value));
     EXPECT_NEAR(outputs[i].policyProbs.pass(), raw.policy.back(), TOLERANCE);
     for (Loc loc : games[i].board.points()) {
