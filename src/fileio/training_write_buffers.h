@@ -32,7 +32,7 @@ struct TrainingRow {
   int numNetChangesAfter;
 };
 
-// The six arrays of one training archive, filled row by row. docs/file_formats.md describes their contents.
+// The six arrays of one training archive, filled row by row. docs/file-formats.md describes their contents.
 class TrainingWriteBuffers {
  public:
   // Throws StringError for an unsupported inputs version.
