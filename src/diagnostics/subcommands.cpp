@@ -10,6 +10,7 @@
 #include "diagnostics/board/board_checks.h"
 #include "diagnostics/core/core_checks.h"
 #include "diagnostics/inputs/input_checks.h"
+#include "diagnostics/nn/evaluation_checks.h"
 #include "diagnostics/nn/layer_checks.h"
 #include "diagnostics/nn/tiny_model_check.h"
 #include "diagnostics/rules/rules_checks.h"
@@ -30,8 +31,11 @@ struct Usage {
 
 constexpr Usage MODEL_ONLY = {1, 1, "Must supply exactly one argument: MODEL_FILE"};
 constexpr Usage CONFIG_AND_MODEL = {2, 2, "Must supply exactly two arguments: GTP_CONFIG MODEL_FILE"};
+constexpr Usage MODEL_AND_FLAGS = {4, 4, "Must supply exactly four arguments: MODEL_FILE INPUTSNHWC CUDANHWC FP16"};
 constexpr Usage MODEL_AND_SYMMETRY = {
     5, 5, "Must supply exactly five arguments: MODEL_FILE INPUTSNHWC CUDANHWC SYMMETRY FP16"};
+constexpr Usage MODEL_SYMMETRY_AND_FILE = {
+    5, 6, "Must supply five or six arguments: MODEL_FILE INPUTSNHWC CUDANHWC SYMMETRY FP16 [COMPARISONFILE]"};
 
 int runWithWords(const Arguments& args, const Usage& usage, const std::function<void()>& checks) {
   const size_t numWords = args.size() - 1;
@@ -44,6 +48,12 @@ int runWithWords(const Arguments& args, const Usage& usage, const std::function<
   checks();
   ScoreValue::freeTables();
   return 0;
+}
+
+int runWithModelAndFlags(const Arguments& args, const std::function<void(const TestModel& model)>& checks) {
+  return runWithWords(args, MODEL_AND_FLAGS, [&] {
+    checks({args[1], Global::stringToBool(args[2]), Global::stringToBool(args[3]), Global::stringToBool(args[4])});
+  });
 }
 
 using ChecksWithSymmetry = std::function<void(const TestModel& model, int symmetry)>;
@@ -87,6 +97,14 @@ int Subcommands::runnnlayertests(const Arguments&) {
   return runNNLayerTests() ? 0 : 1;
 }
 
+int Subcommands::runnnontinyboardtest(const Arguments& args) {
+  return runWithModelAndSymmetry(args, MODEL_AND_SYMMETRY, runNNOnTinyBoardTest);
+}
+
+int Subcommands::runnnsymmetriestest(const Arguments& args) {
+  return runWithModelAndFlags(args, runNNSymmetriesTest);
+}
+
 int Subcommands::runownershiptests(const Arguments& args) {
   return runWithWords(args, CONFIG_AND_MODEL, [&] { runOwnershipTests(args[1], args[2]); });
 }
@@ -116,6 +134,10 @@ int Subcommands::runsearchtestsv3(const Arguments& args) {
   return runWithModelAndSymmetry(args, MODEL_AND_SYMMETRY, runSearchTestsV3);
 }
 
+int Subcommands::runsearchtestsv8(const Arguments& args) {
+  return runWithModelAndFlags(args, runSearchTestsV8);
+}
+
 int Subcommands::runselfplayinittests(const Arguments& args) {
   return runWithWords(args, MODEL_ONLY, [&] {
     runSelfplayInitTests(args[1]);
@@ -125,6 +147,16 @@ int Subcommands::runselfplayinittests(const Arguments& args) {
 
 int Subcommands::runsekitrainwritetests(const Arguments& args) {
   return runWithWords(args, MODEL_ONLY, [&] { runSekiTrainWriteTests(args[1]); });
+}
+
+int Subcommands::runnnonmanyposestest(const Arguments& args) {
+  return runWithModelAndSymmetry(args, MODEL_SYMMETRY_AND_FILE, [&](const TestModel& model, int symmetry) {
+    runNNOnManyPosesTest(model, symmetry, args.size() > 6 ? args[6] : "");
+  });
+}
+
+int Subcommands::runnnbatchingtest(const Arguments& args) {
+  return runWithModelAndFlags(args, runNNBatchingTest);
 }
 
 int Subcommands::runtinynntests(const Arguments& args) {

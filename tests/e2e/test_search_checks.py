@@ -6,23 +6,14 @@ from pathlib import Path
 
 import pytest
 from models import write_model_that_fails_under_territory_scoring, write_seeded_model
+from printed import BANNER, numbers_after, split_by
 from program import ROOT, run
 
 BACKEND_WORDS = ["true", "true", 0, "false"]
 
 
-def split_by(heading, text):
-    """The text under each heading, by the heading's one group."""
-    pieces = re.split(heading, text, flags=re.M)
-    return dict(zip(pieces[1::2], pieces[2::2]))
-
-
 def between(text, start, end):
     return text.split(start)[1].split(end)[0]
-
-
-def numbers_after(label, text):
-    return [int(number) for number in re.findall(f"(?m)^{label} (\\d+)", text)]
 
 
 def roots_of(text):
@@ -40,7 +31,7 @@ def sections():
     output = run("runoutputtests", cwd=ROOT).stdout
     netless = between(output, "Running neuralnetless search tests\n", "Running training write tests\n")
     clocks = re.search(r"(?s)={67}\nUnlimited time controls\n.*(?=Running score and utility tests\n)", output)[0]
-    return split_by(r"^={67}\n(.+)\n={67}\n", netless + clocks)
+    return split_by(BANNER, netless + clocks)
 
 
 def games_of(subcommand, model, banner):

@@ -11,6 +11,8 @@
 void runSearchTests(const TestModel& model, int defaultSymmetry);
 // Raw outputs with ownership, ending bonus points, tree reuse, rectangles, suicide and conservative passing.
 void runSearchTestsV3(const TestModel& model, int defaultSymmetry);
+// Exact grids, sampled symmetries, the playout-doubling advantage, hints, value bias, futile visits and passing.
+void runSearchTestsV8(const TestModel& model);
 // Move choice, tree reuse, pruning, noise, the end of the game and analysis, on seeded random outputs.
 void runNeuralnetlessSearchTests();
 // Ownership maps under two rule sets, from a search set up as the GTP engine's is. Its seed differs from run to run.
