@@ -141,7 +141,11 @@ std::vector<PlaySelectionValue> Search::getDirectPolicyMoves() const {
     if (selection.value >= 0 && isLegalStrict(selection.move, rootPla)) selections.push_back(selection);
   }
   const auto isRefused = [this](const PlaySelectionValue& selection) { return !isAllowedRootMove(selection.move); };
-  if (!std::ranges::all_of(selections, isRefused)) std::erase_if(selections, isRefused);
+  // The filter must leave a move to choose, and at a low temperature even the pass can have a prior of 0.
+  const auto remains = [&](const PlaySelectionValue& selection) {
+    return selection.value > 0 && !isRefused(selection);
+  };
+  if (std::ranges::any_of(selections, remains)) std::erase_if(selections, isRefused);
   return selections;
 }
 

@@ -158,6 +158,15 @@ TEST_F(SearchTest, DropsUselessMovesOnceTheOpponentKeepsPassing) {
   run(*search);
   EXPECT_EQ(childAt(*search, "C5"), nullptr);
   EXPECT_NE(childAt(*search, "C2"), nullptr);
+
+  // A useless move is still better than none.
+  search->rootNode->children.clear();
+  auto output = std::make_shared<NNOutput>(*search->getRootNNOutput());
+  const Loc useless = Location::ofString("C5", board);
+  std::ranges::fill(output->policyProbs.values(), 0.0f);
+  output->policyProbs.values()[output->policyProbs.indexOfMove(useless)] = 1.0f;
+  search->rootNode->nnOutput = output;
+  EXPECT_EQ(search->getChosenMoveLoc(), useless);
 }
 
 TEST_F(SearchTest, AvoidsMovesDownToTheirDepth) {
