@@ -19,7 +19,8 @@
 // every later request but ponder. The position can still be read and changed, for instance to set up a new bot.
 class AsyncBot {
  public:
-  // Runs on the bot's thread under its lock: of the bot's methods it may call only stopWithoutWait and the getters.
+  // Runs on the bot's thread under its lock: of the bot's methods it may call only stopWithoutWait and the const ones
+  // other than getFailure.
   using MoveCallback = std::function<void(Loc move, int searchId)>;
   // Runs on a further thread, a period after the search began or the last call returned; never after the move is given.
   // A period that is negative or at least 1e7 seconds means no calls.

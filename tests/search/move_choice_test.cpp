@@ -57,6 +57,11 @@ class ConstructedTree : public SearchFixture {
     stats.visits += count;
   }
 
+  void runOnePlayout(Search& search) {
+    search.searchParams.maxVisits = search.getRootVisits() + 1;
+    run(search);
+  }
+
   static std::vector<double> valuesOf(const Search& search, double scaleMaxToAtLeast = 0) {
     std::vector<double> values;
     for (const auto& selection : search.getPlaySelectionValues(scaleMaxToAtLeast)) values.push_back(selection.value);
@@ -68,6 +73,63 @@ class ConstructedTree : public SearchFixture {
   const std::vector<Child> three = {{"A1", 0.5f, 100, 0.2}, {"B1", 0.3f, 50, 0.1}, {"pass", 0.1f, 10, -0.5}};
   std::shared_ptr<NNOutput> rootOutput;
 };
+
+// Plainly, A1 is worth 0.2 + 0.5 * 12.25 / 101 = 0.261 and B1 0.172. The untried A5 starts from the root's 0.166, loses
+// 0.2 * sqrt(0.8) and gains 0.02 * 12.25, which makes 0.232. C1 is a child whose move is illegal, and counts for
+// nothing.
+TEST_F(ConstructedTree, TheNextPlayoutTakesTheMoveOfHighestSelectionValue) {
+  const struct {
+    SearchParams params;
+    const char* move;
+    int virtualLossesOfFirst = 0;
+  } cases[] = {
+      {{}, "A1"},
+      {{}, "A5", 1},
+      {{.numVirtualLossesPerThread = 1}, "A1", 1},
+      {{.fpuReductionMax = 0}, "A1"},
+      {{.rootFpuReductionMax = 0.15}, "A5"},
+      {{.rootFpuReductionMax = 0.15, .rootFpuLossProp = 0.02}, "A1"},
+      {{.cpuctExplorationLog = 0.5}, "A1"},
+      {{.cpuctExplorationLog = 1}, "A5"},
+      {{.cpuctUtilityStdevScale = 1}, "A5"},
+      {{.cpuctUtilityStdevPrior = 0.5, .cpuctUtilityStdevScale = 1}, "A1"},
+      {{.cpuctExploration = 2}, "A5"},
+      {{.cpuctExploration = 2, .futileVisitsThreshold = 0.5}, "A1"},
+      {{.rootDesiredPerChildVisitsCoeff = 50}, "A1"},
+      {{.rootDesiredPerChildVisitsCoeff = 60}, "B1"},
+  };
+  for (const auto& c : cases) {
+    for (const Player pla : {P_BLACK, P_WHITE}) {
+      const auto search = build({three[0], three[1], {"C1", NNPolicy::ILLEGAL, 0}}, PLAIN, pla);
+      rootOutput->policyProbs.values()[0] = 0.02f;
+      search->rootNode->children.front()->addVirtualLosses(c.virtualLossesOfFirst);
+      search->setParamsNoClearing(c.params);
+      runOnePlayout(*search);
+      const SearchNode* child = childAt(*search, c.move);
+      EXPECT_TRUE(child && child->nnOutput) << &c - cases;
+    }
+  }
+}
+
+// A root without a legal move takes its own evaluation once more, at a weight of 0.2 / (0.2 / 8 + error).
+TEST_F(ConstructedTree, WeighsAnEvaluationByItsPredictedError) {
+  for (const auto& [error, weight] : {std::pair(0.0f, 8.0), {0.375f, 0.5}}) {
+    const auto search = build({});
+    rootOutput->shorttermWinlossError = error;
+    search->searchParams.useUncertainty = true;
+    runOnePlayout(*search);
+    EXPECT_NEAR(search->rootNode->stats.weightSum, 1 + weight, 1e-9);
+  }
+}
+
+// At the first turn the early temperature holds alone, and one of 2 turns odds of 4 to 1 into 2 to 1.
+TEST_F(ConstructedTree, FlattensTheRootPolicyByItsTemperature) {
+  const auto search = build({{"A5", 0.8f, 2}, {"B5", 0.2f, 2}});
+  search->searchParams.rootPolicyTemperatureEarly = 2;
+  runOnePlayout(*search);
+  EXPECT_THAT(search->getRootNNOutput()->getPolicyProbsMaybeNoised().values().first(3),
+              ElementsAre(testing::FloatEq(2.0f / 3), testing::FloatEq(1.0f / 3), NNPolicy::ILLEGAL));
+}
 
 // The favourite's selection value is 0.2 + 0.5 * 12.65 / 101 = 0.2626, which the others reach at weights 22.3 and 0.7.
 TEST_F(ConstructedTree, DiscountsVisitsThatOnlyExplorationPaidFor) {
