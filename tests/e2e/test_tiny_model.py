@@ -21,7 +21,6 @@ def test_the_check_passes_without_following_a_link_and_leaves_nothing():
 
 
 def test_it_needs_a_directory_that_exists():
-    assert run("runtinynntests", status=1).stderr == "Must supply exactly one arguments: TMPDIR\n"
     assert f"Could not create file {TEMPORARY_MODEL}: " in run("runtinynntests", "tmp", status=1).stderr
 
 

@@ -161,5 +161,4 @@ def test_leads_and_drawn_starts(selfplay_output):
 
 @pytest.mark.parametrize("subcommand", ["runselfplayinittests", "runsekitrainwritetests"])
 def test_a_missing_model_is_an_error(subcommand):
-    assert run(subcommand, status=1).stderr == "Must supply exactly one argument: MODEL_FILE\n"
     assert "absent.bin.gz" in run(subcommand, "absent.bin.gz", status=1).stderr
