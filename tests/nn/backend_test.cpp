@@ -98,6 +98,15 @@ TEST(Backend, AgreesWithTheReferenceForAnyKernelSizeInAnyLayer) {
   }
 }
 
+// One kernel that covered both would take tens of gigabytes.
+TEST(Backend, LongKernelsAtRightAnglesCostOnlyTheirOwnWeights) {
+  Rand rand("kernels");
+  ModelDesc model = SeededModel::make({.numChannels = 2, .numHeadChannels = 1});
+  setKernelSize(model.policyHead.p1Conv, 1, 4001, rand);
+  setKernelSize(model.policyHead.g1Conv, 4001, 1, rand);
+  expectAgreesWithReference(model, {{9, 9}});
+}
+
 // Every count of tiles and points cuts the products differently.
 TEST(Backend, ARowGivesTheSameBitsInAnyBatchAndAfterAnyOther) {
   const ModelDesc model = SeededModel::make({.numChannels = 34});

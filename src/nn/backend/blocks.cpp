@@ -1,5 +1,6 @@
 #include "nn/backend/blocks.h"
 
+#include <tuple>
 #include <variant>
 
 #include "core/errors.h"
@@ -42,17 +43,37 @@ class GlobalPoolingResidualBlock final : public ResidualBlockIntf {
   ConvLayer finalConv_;
 };
 
+bool canRunAsOne(const PoolingStageDesc& desc) {
+  const auto kernelOf = [](const ConvLayerDesc& conv) {
+    return std::tie(conv.convYSize, conv.convXSize, conv.dilationY, conv.dilationX);
+  };
+  return kernelOf(desc.regularConv) == kernelOf(desc.gpoolConv);
+}
+
+// The output channels of the first, then those of the second.
+ConvLayerDesc concatenate(ConvLayerDesc first, const ConvLayerDesc& second) {
+  first.outChannels += second.outChannels;
+  first.weights.insert(first.weights.end(), second.weights.begin(), second.weights.end());
+  return first;
+}
+
 }  // namespace
 
 PoolingStage::PoolingStage(const PoolingStageDesc& desc, const Kernels& kernels)
-    : conv_(desc.regularConv, desc.gpoolConv, kernels),
-      gpoolBN_(desc.gpoolBN, kernels, {.firstChannel = desc.regularConv.outChannels}),
+    : conv_(canRunAsOne(desc) ? concatenate(desc.regularConv, desc.gpoolConv) : desc.regularConv, kernels),
+      gpoolBN_(desc.gpoolBN, kernels, {.firstChannel = canRunAsOne(desc) ? desc.regularConv.outChannels : 0}),
       gpoolToBiasMul_(desc.gpoolToBiasMul),
-      midBN_(desc.midBN, kernels) {}
+      midBN_(desc.midBN, kernels) {
+  if (!canRunAsOne(desc)) separateGpoolConv_.emplace(desc.gpoolConv, kernels);
+}
 
 void PoolingStage::apply(ComputeBuffers& buffers) const {
   conv_.apply(buffers, buffers.activatedTrunk, buffers.scratch);
-  gpoolBN_.apply(buffers, buffers.scratch, buffers.mid);
+  if (separateGpoolConv_) {
+    separateGpoolConv_->apply(buffers, buffers.activatedTrunk, buffers.mid, {.batchNorm = &gpoolBN_});
+  } else {
+    gpoolBN_.apply(buffers, buffers.scratch, buffers.mid);
+  }
 
   const std::span<const BatchLayout::Row> rows = buffers.layout.rows();
   const size_t numBiases = gpoolToBiasMul_.outChannels();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -42,7 +43,8 @@ class PoolingStage {
   std::span<float> pooledFeatures(ComputeBuffers& buffers, size_t rowIndex) const;
 
  private:
-  ConvLayer conv_;
+  ConvLayer conv_;  // both convolutions as one if their kernels have one shape, as they usually do; else the first
+  std::optional<ConvLayer> separateGpoolConv_;
   BatchNormLayer gpoolBN_;
   MatMulLayer gpoolToBiasMul_;
   BatchNormLayer midBN_;

@@ -17,6 +17,8 @@ constexpr size_t MAX_CACHED_WEIGHTS = 128 * 1024;
 constexpr int FEW_TILES = 26;
 constexpr int MANY_TILES = 104;
 constexpr int MAX_CHUNK_POINTS = 208;
+// Fewer points go through at a time when their patches are huge.
+constexpr int MAX_CHUNK_FLOATS = 1 << 22;
 
 // Row i evaluates a kernel, read as a polynomial, at the interpolation point 0, 1, -1, 2 or -2, and scales the value.
 // The last point is infinity, which picks the leading coefficient.
@@ -82,28 +84,6 @@ int patchSizeOf(const ConvLayerDesc& desc, int lanes) {
   return static_cast<int>(size);
 }
 
-// Where the kernels differ in size, zeros surround the smaller one.
-ConvLayerDesc concatenate(const ConvLayerDesc& first, const ConvLayerDesc& second) {
-  ConvLayerDesc both{.convYSize = std::max(first.convYSize, second.convYSize),
-                     .convXSize = std::max(first.convXSize, second.convXSize),
-                     .inChannels = first.inChannels,
-                     .outChannels = first.outChannels + second.outChannels};
-  const size_t numTaps = static_cast<size_t>(both.convYSize) * both.convXSize;
-  for (const ConvLayerDesc* part : {&first, &second}) {
-    requireUndilated(*part);
-    const size_t top = (both.convYSize - part->convYSize) / 2;
-    const size_t left = (both.convXSize - part->convXSize) / 2;
-    for (auto source = part->weights.begin(); source != part->weights.end();) {
-      const size_t kernelStart = both.weights.size();
-      both.weights.resize(kernelStart + numTaps);
-      for (int y = 0; y < part->convYSize; y++, source += part->convXSize) {
-        std::copy_n(source, part->convXSize, &both.weights[kernelStart + (top + y) * both.convXSize + left]);
-      }
-    }
-  }
-  return both;
-}
-
 TilePlanes reserveTilePlanes(AlignedFloats& storage, int numElements, int numGroups, int numItems, int lanes) {
   constexpr ptrdiff_t LINE_FLOATS = 16;
   const ptrdiff_t groupStride = ptrdiff_t{numItems} * lanes;
@@ -140,9 +120,6 @@ ConvLayer::ConvLayer(const ConvLayerDesc& desc, const Kernels& kernels)
   packWeights(desc, kernels.lanes);
 }
 
-ConvLayer::ConvLayer(const ConvLayerDesc& first, const ConvLayerDesc& second, const Kernels& kernels)
-    : ConvLayer(concatenate(first, second), kernels) {}
-
 ConvLayer::Method ConvLayer::methodFor(const ConvLayerDesc& desc) {
   if (desc.convXSize != desc.convYSize) return Method::PATCHES;
   if (desc.convXSize == 3 || desc.convXSize == 5) return Method::WINOGRAD;
@@ -172,7 +149,7 @@ void ConvLayer::packWeights(const ConvLayerDesc& desc, int lanes) {
 }
 
 int ConvLayer::maxChunkItems() const {
-  if (method_ != Method::WINOGRAD) return MAX_CHUNK_POINTS;
+  if (method_ != Method::WINOGRAD) return std::clamp(MAX_CHUNK_FLOATS / depth_, 1, MAX_CHUNK_POINTS);
   return size_t{TILE_ELEMENTS} * depth_ * outChannels_ <= MAX_CACHED_WEIGHTS ? FEW_TILES : MANY_TILES;
 }
 

@@ -23,9 +23,6 @@ class ConvLayer {
   // Throws StringError for a dilated convolution.
   ConvLayer(const ConvLayerDesc& desc, const Kernels& kernels);
 
-  // Two convolutions of one input, run as one: the output has the channels of the first, then those of the second.
-  ConvLayer(const ConvLayerDesc& first, const ConvLayerDesc& second, const Kernels& kernels);
-
   // Of the input, only the outside point is written.
   void apply(Workspace& workspace, Tensor& input, Tensor& output, const ConvEpilogue& epilogue = {}) const;
 
