@@ -85,8 +85,9 @@ void listLegalMoves(const NNPolicy& policy, const Position& position, const Eval
   throw StringError(message);
 }
 
+// As the floats in which they will be stored.
 bool allFinite(std::initializer_list<double> values) {
-  return std::ranges::all_of(values, [](double value) { return std::isfinite(value); });
+  return std::ranges::all_of(values, [](double value) { return std::isfinite(static_cast<float>(value)); });
 }
 
 double softplus(double x) {
@@ -240,7 +241,10 @@ void convertValues(const RawValues& raw, int modelVersion, const Position& posit
 }
 
 void convertOwnership(NNOwnerMap& ownership, Player nextPlayer) {
-  for (float& owner : ownership.values()) owner = nextPlayer == P_WHITE ? std::tanh(owner) : -std::tanh(owner);
+  for (float& owner : ownership.values()) {
+    if (std::isnan(owner)) failNonfiniteValue({owner});
+    owner = nextPlayer == P_WHITE ? std::tanh(owner) : -std::tanh(owner);
+  }
 }
 
 }  // namespace NNPostprocess

@@ -68,6 +68,13 @@ TEST_F(Evaluator, CacheAnswersRepeatsAndKeepsValuesWhenOwnershipIsAdded) {
   EXPECT_EQ(evaluator->numBatchesProcessed(), 1u);
 }
 
+TEST_F(Evaluator, AResultIsAsSmallAsItsBoardOnAnyGrid) {
+  options.nnXLen = options.nnYLen = Board::MAX_LEN;
+  game = PlayedGame(Board(19, 19));
+  const auto output = evaluate(*TestEvaluator::withoutNetwork(options), {});
+  EXPECT_LE(sizeof(NNOutput) + output->policyProbs.values().size_bytes(), 2048u);
+}
+
 TEST_F(Evaluator, OpenSymmetriesAreTheDefaultOrDrawnByTheServer) {
   options.nnCacheSizePowerOfTwo = -1;
   options.defaultSymmetry = 5;
@@ -164,15 +171,19 @@ TEST_F(Evaluator, OutputsThatAreNotFiniteAreReportedAndNeverCached) {
     EXPECT_EQ(errorOf([&] { evaluate(*evaluator, {.params = {.nnPolicyTemperature = 0.0f}}); }),
               "Got nonfinite for policy sum");
   }
-  NNOutput output;
+  const std::string message = "Got nonfinite for nneval value";
+  const auto refusalOf = [&](int version, const RawValues& raw) {
+    NNOutput output;
+    return errorOf([&] { NNPostprocess::convertValues(raw, version, {game.board, game.hist, P_WHITE}, output); });
+  };
   for (int version : {3, 10}) {
-    for (const RawValues& raw : {RawValues{.logits = {0, INFINITY, 0}}, RawValues{.scoreValues = {NAN}}}) {
-      EXPECT_EQ(errorOf([&] {
-                  NNPostprocess::convertValues(raw, version, {game.board, game.hist, P_WHITE}, output);
-                }),
-                "Got nonfinite for nneval value");
-    }
+    EXPECT_EQ(refusalOf(version, {.logits = {0, INFINITY, 0}}), message);
+    EXPECT_EQ(refusalOf(version, {.scoreValues = {NAN}}), message);
   }
+  EXPECT_EQ(refusalOf(10, {.scoreValues = {1e20f}}), message) << "its square fits only a double";
+  NNOwnerMap ownership({1, 1, 1, 1});
+  ownership.values()[0] = NAN;
+  EXPECT_EQ(errorOf([&] { NNPostprocess::convertOwnership(ownership, P_WHITE); }), message);
   EXPECT_THAT(testing::internal::GetCapturedStderr(), HasSubstr("Got nonfinite for nneval value\n0 inf 0 0\n"));
 }
 
