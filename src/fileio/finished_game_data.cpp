@@ -28,8 +28,9 @@ void printTurns(std::ostream& out, const FinishedGameData& data) {
   for (size_t i = 0; const PolicyTarget& target : data.policyTargetsByTurn) {
     out << "policyTargetsByTurn " << i++ << " unreducedNumVisits " << target.unreducedNumVisits << ' ';
     if (target.moves) {
-      for (const auto& [loc, count] : *target.moves)
+      for (const auto& [loc, count] : *target.moves) {
         out << Location::toString(loc, data.startBoard) << ' ' << count << ' ';
+      }
     }
     out << '\n';
   }

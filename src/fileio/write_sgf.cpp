@@ -59,8 +59,9 @@ std::string rootComment(const FinishedGameData& data) {
   if (data.playoutDoublingAdvantage != 0.0) {
     out << ",pdaWhite=" << data.playoutDoublingAdvantage * (data.playoutDoublingAdvantagePla == P_WHITE ? 1.0 : -1.0);
   }
-  for (const NetChange& change : data.netChanges)
+  for (const NetChange& change : data.netChanges) {
     out << ",newNeuralNetTurn" << change.turnIdx << '=' << change.modelName;
+  }
   return out.str();
 }
 
@@ -122,7 +123,9 @@ void writeMoveNodes(std::ostream& out, const BoardHistory& endHist, const WriteS
     if (options.gameData != nullptr) addTrainingRemarks(remarks, *options.gameData, i);
     if (endsGame) remarks.push_back("result=" + WriteSgf::gameResultString(endHist));
     if (!remarks.empty()) writeTextProperty(out, "C", Global::concat(remarks, " "));
-    hist.makeBoardMoveAssumeLegal(board, move.loc, move.pla);
+    // The replay must not enter a phase that the game was kept out of, where its ko captures would be passes.
+    const bool preventEncore = hist.encorePhase == endHist.encorePhase;
+    hist.makeBoardMoveAssumeLegal(board, move.loc, move.pla, nullptr, preventEncore);
   }
 }
 

@@ -13,12 +13,13 @@ namespace {
 using testing::EndsWith;
 using testing::HasSubstr;
 
-BoardHistory replay(const std::string& text) {
+BoardHistory replay(const std::string& text, bool preventEncore = false) {
   const CompactSgf sgf = CompactSgf::parse(text);
   Board board;
   BoardHistory hist;
   Player nextPla = C_EMPTY;
-  sgf.setupBoardAndHistAssumeLegal(sgf.getRulesOrUseDefault(Rules()), board, nextPla, hist, std::ssize(sgf.moves));
+  sgf.setupInitialBoardAndHist(sgf.getRulesOrUseDefault(Rules()), board, nextPla, hist);
+  sgf.playMovesTolerant(board, nextPla, hist, std::ssize(sgf.moves), preventEncore);
   return hist;
 }
 
@@ -63,6 +64,12 @@ TEST(WriteSgf, Results) {
 TEST(WriteSgf, APassForKoIsAPassWithAMark) {
   EXPECT_THAT(written(replay("(;SZ[4:2]RU[Japanese]AB[aa][bb]AW[ba][cb][da];B[];W[];B[ca];W[ba])")),
               EndsWith(";B[ca];W[]TR[ba]C[Pass for ko])"));
+}
+
+TEST(WriteSgf, AGameThatWasKeptOutOfTheEncoreKeepsItsKoCaptures) {
+  const std::string moves = ";B[];W[];B[ca];W[ae];B[de];W[ba];B[ce];W[be];B[ca])";
+  EXPECT_THAT(written(replay("(;SZ[4:5]RU[Japanese]AB[aa][bb]AW[ba][cb][da]" + moves, /*preventEncore=*/true)),
+              EndsWith(moves));
 }
 
 TEST(WriteSgf, NamesCannotBreakTheRecordOrItsLine) {
