@@ -89,7 +89,7 @@ class Sgf {
 
   // Plays through every variation and visits each unfinished position that is not yet in `uniqueHashes`, adding it.
   // With `hashComments`, equal positions count as different when their comments differ. An illegal move ends the walk
-  // with a StringError; the positions before it have been visited.
+  // with a StringError, as do variations nested too deeply; the positions before it have been visited.
   void iterAllUniquePositions(std::set<Hash128>& uniqueHashes, bool hashComments, const PositionVisitor& visit) const;
   // The same walk, appending a copy of each sample.
   void loadAllUniquePositions(std::set<Hash128>& uniqueHashes, bool hashComments,

@@ -14,6 +14,8 @@ namespace {
 // The coordinate of the letter "t". Older records write a pass as "tt", which is off any board up to 19 wide.
 constexpr int LEGACY_PASS_COORD = 19;
 constexpr int BAD_COORD = -1;
+// A rectangle takes seven bytes for thousands of stones, so a small file could otherwise fill the memory.
+constexpr size_t MAX_PLACEMENTS = 1'000'000;
 
 constexpr std::pair<std::string_view, Color> PLACEMENT_PROPERTIES[] = {
     {"AB", P_BLACK}, {"AW", P_WHITE}, {"AE", C_EMPTY}};
@@ -97,6 +99,7 @@ void SgfNode::accumPlacements(std::vector<Move>& out, int xSize, int ySize) cons
       for (int x = rect.x1; x <= rect.x2; x++) {
         for (int y = rect.y1; y <= rect.y2; y++) out.push_back({Location::getLoc(x, y, xSize), color});
       }
+      if (out.size() > MAX_PLACEMENTS) throw IOError("Too many stone placements in sgf");
     }
   }
 }

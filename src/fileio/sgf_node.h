@@ -38,7 +38,7 @@ struct SgfNode {
 
   // Whether the node has AB, AW or AE.
   bool hasPlacements() const;
-  // Appends the setup stones: AB, then AW, then AE (as C_EMPTY).
+  // Appends the setup stones: AB, then AW, then AE (as C_EMPTY). Throws when `out` grows beyond a million.
   void accumPlacements(std::vector<Move>& out, int xSize, int ySize) const;
   // Appends the node's moves, Black's before White's.
   void accumMoves(std::vector<Move>& out, int xSize, int ySize) const;

@@ -11,7 +11,9 @@ constexpr Rules WALK_RULES{.koRule = KoRule::SITUATIONAL, .multiStoneSuicideLega
 constexpr size_t MAX_MOVES = (size_t{1} << 30) - 1;
 constexpr size_t MAX_SAMPLE_MOVES = BoardHistory::NUM_RECENT_BOARDS - 1;
 // Each branch point on the current line holds a copy of the game, so a small file could otherwise fill the memory.
+// Both the number of the copies and the points and moves in them are bounded.
 constexpr size_t MAX_OPEN_BRANCH_POINTS = 2000;
+constexpr size_t MAX_COPIED_POINTS_AND_MOVES = 5'000'000;
 
 // The game at one point of the tree. Setup stones restart its history.
 struct Game {
@@ -26,6 +28,11 @@ Game startGame(const Sgf& sgf) {
   const Board board(size.x, size.y);
   const Player nextPla = sgf.rootNode().getPLSpecifiedColor() == P_WHITE ? P_WHITE : P_BLACK;
   return {.board = board, .hist = BoardHistory(board, nextPla, WALK_RULES, 0), .nextPla = nextPla};
+}
+
+bool hasRoomForCopies(const Game& game, size_t numCopies) {
+  const size_t pointsAndMoves = game.board.x_size * game.board.y_size + game.hist.moveHistory.size();
+  return numCopies <= MAX_OPEN_BRANCH_POINTS && numCopies * pointsAndMoves <= MAX_COPIED_POINTS_AND_MOVES;
 }
 
 void placeStones(Game& game, const std::vector<Move>& placements) {
@@ -87,7 +94,7 @@ class PositionWalk {
   // Saves the game before the first branch and restores it before each of the others.
   void passBranchPoint(size_t branch, size_t numBranches) {
     if (branch == 0) {
-      if (branchPoints_.size() == MAX_OPEN_BRANCH_POINTS) throw IOError("Variations in sgf are nested too deeply");
+      if (!hasRoomForCopies(game_, branchPoints_.size() + 1)) throw IOError("Variations in sgf are nested too deeply");
       branchPoints_.push_back(game_);
       return;
     }

@@ -112,6 +112,7 @@ TEST(SgfFacts, BadValuesAreErrors) {
       {"AB[bb:aa]", "Invalid location or location rect: bb:aa"},
       {"AB[tt]", "Invalid location or location rect: tt"},
       {"AW[1a]", "Invalid location or location rect: 1a"},
+      {"SZ[52]AB" + repeat("[aa:ZZ]", 400), "Too many stone placements in sgf"},
       {"(;AE[aa])",
        "Found stone placements after the root, game records that are not simply ordinary play not currently supported"},
       {"((;B[aa]))", "Empty sgf"},
@@ -214,12 +215,15 @@ TEST(SgfHostileInput, DeepNestingDoesNotOverflowTheStack) {
 }
 
 TEST(SgfHostileInput, BranchPointsMayNestAThousandDeepButNotWithoutBound) {
-  const auto comb = [](int teeth) {
-    return Sgf::parse("(;SZ[2]" + repeat("(;B[]", teeth) + repeat(")(;W[aa])", teeth) + ")");
+  const auto comb = [](int teeth, const std::string& node, const std::string& tip = "") {
+    return Sgf::parse("(;SZ[2]" + repeat("(;" + node, teeth) + tip + repeat(")(;W[aa])", teeth) + ")");
   };
-  EXPECT_EQ(CompactSgf(comb(1000)).moves.size(), 1000);
-  EXPECT_EQ(countPositions(comb(1000)), 2);
-  EXPECT_EQ(errorOf<IOError>([&] { countPositions(comb(5000)); }), "Variations in sgf are nested too deeply");
+  EXPECT_EQ(CompactSgf(comb(1000, "B[]")).moves.size(), 1000);
+  EXPECT_EQ(countPositions(comb(1000, "B[]")), 2);
+  // The longer the game, the fewer copies of it there is room for.
+  for (const Sgf& sgf : {comb(5000, ""), comb(1900, "", repeat(";B[]", 3000) + "(;)(;)")}) {
+    EXPECT_EQ(errorOf<IOError>([&] { countPositions(sgf); }), "Variations in sgf are nested too deeply");
+  }
 }
 
 TEST(SgfHostileInput, EveryTruncationFailsAndNoDamagedByteCrashes) {
