@@ -8,6 +8,7 @@ namespace Subcommands {
 int analysis(const Arguments& args);
 int benchmark(const Arguments& args);
 int contribute(const Arguments& args);
+int evalsgf(const Arguments& args);
 int gatekeeper(const Arguments& args);
 // `programPath` is how the executable was started, for the example command that is printed.
 int genconfig(const Arguments& args, const std::string& programPath);
@@ -16,6 +17,8 @@ int tuner(const Arguments& args);
 int match(const Arguments& args);
 int matchauto(const Arguments& args);
 int selfplay(const Arguments& args);
+// Ends only by an exception or a signal.
+int demoplay(const Arguments& args);
 int printclockinfo(const Arguments& args);
 int version(const Arguments& args);
 

@@ -1,6 +1,7 @@
 #include "play/evaluator_stats.h"
 
 #include <algorithm>
+#include <ostream>
 
 #include "core/global.h"
 #include "core/logger.h"
@@ -19,6 +20,12 @@ void logCounters(const NNEvaluator& nnEval, const std::string& prefix, Logger& l
 
 bool areDue(int64_t numGamesStarted, int64_t logGamesEvery) {
   return numGamesStarted % std::max<int64_t>(1000, 100 * logGamesEvery) == 0;
+}
+
+void print(const NNEvaluator& nnEval, std::ostream& out) {
+  out << "NN rows: " << nnEval.numRowsProcessed() << "\n";
+  out << "NN batches: " << nnEval.numBatchesProcessed() << "\n";
+  out << "NN avg batch size: " << nnEval.averageRowsPerBatch() << "\n";
 }
 
 void log(const NNEvaluator& nnEval, Logger& logger) {

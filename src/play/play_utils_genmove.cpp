@@ -5,6 +5,7 @@
 
 #include "nn/nn_evaluator.h"
 #include "play/borrowed_search.h"
+#include "play/evaluator_stats.h"
 #include "play/play_utils.h"
 #include "search/async_bot.h"
 
@@ -134,9 +135,7 @@ void printGenmoveLog(std::ostream& out, const AsyncBot& bot, const NNEvaluator& 
   if (!std::isnan(timeTaken)) out << "Time taken: " << timeTaken << "\n";
   out << "Root visits: " << search.getRootVisits() << "\n";
   out << "New playouts: " << search.lastSearchNumPlayouts << "\n";
-  out << "NN rows: " << nnEval.numRowsProcessed() << "\n";
-  out << "NN batches: " << nnEval.numBatchesProcessed() << "\n";
-  out << "NN avg batch size: " << nnEval.averageRowsPerBatch() << "\n";
+  EvaluatorStats::print(nnEval, out);
   if (const double advantage = search.searchParams.playoutDoublingAdvantage; advantage != 0.0) {
     const bool favoursOpponent = search.getRootPla() == opponentOf(search.getPlayoutDoublingAdvantagePla());
     out << "PlayoutDoublingAdvantage: " << (favoursOpponent ? -advantage : advantage) << "\n";

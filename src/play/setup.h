@@ -68,6 +68,8 @@ std::string getHomeDataDir(const ConfigParser& cfg);
 
 // ---- Search parameters
 
+constexpr int MAX_SEARCH_THREADS = 4096;
+
 // One record for each of numBots bots; bot b prefers keys with the suffix b. Absent keys get defaults tuned for play,
 // which differ in places from those of a plain SearchParams.
 std::vector<SearchParams> loadParams(const ConfigParser& cfg, SetupMode mode);

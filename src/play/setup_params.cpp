@@ -56,7 +56,7 @@ constexpr SearchKey SEARCH_KEYS[] = {
     {"lagBuffer", &P::lagBuffer, 0.0, {0.0, 3600.0}},
     {"searchFactorAfterOnePass", &P::searchFactorAfterOnePass, 1.0, {0.0, 1.0}},
     {"searchFactorAfterTwoPass", &P::searchFactorAfterTwoPass, 1.0, {0.0, 1.0}},
-    {"numSearchThreads", &P::numSearchThreads, REQUIRED, {1.0, 4096.0}},
+    {"numSearchThreads", &P::numSearchThreads, REQUIRED, {1.0, Setup::MAX_SEARCH_THREADS}},
     {"winLossUtilityFactor", &P::winLossUtilityFactor, 1.0, {0.0, 1.0}},
     {"staticScoreUtilityFactor", &P::staticScoreUtilityFactor, 0.1, {0.0, 1.0}},
     {"dynamicScoreUtilityFactor", &P::dynamicScoreUtilityFactor, 0.3, {0.0, 1.0}},

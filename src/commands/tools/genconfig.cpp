@@ -13,13 +13,13 @@
 #include "core/global.h"
 #include "core/output_file.h"
 #include "play/gtp_config.h"
+#include "play/setup.h"
 
 namespace {
 
 using namespace GenconfigAnswers;
 
 constexpr size_t HEADING_WIDTH = 73;
-constexpr int MAX_SEARCH_THREADS = 4096;
 constexpr int QUICK_TEST_THREADS = 16;
 constexpr int QUICK_TEST_POSITIONS = 3;
 // Left to choose, the tuning searches each position for about this long, within these numbers of visits.
@@ -136,7 +136,7 @@ std::optional<int> tryReadThreadCount(const std::string& configFile) {
   // Reading a pipe or a device might never end.
   if (!std::filesystem::is_regular_file(configFile)) return std::nullopt;
   try {
-    return ConfigParser(configFile).getInt("numSearchThreads", 1, MAX_SEARCH_THREADS);
+    return ConfigParser(configFile).getInt("numSearchThreads", 1, Setup::MAX_SEARCH_THREADS);
   } catch (const StringError&) {
     return std::nullopt;
   }

@@ -16,7 +16,6 @@
 namespace {
 
 constexpr int MAX_GAME_THREADS = 16384;
-constexpr int MAX_SEARCH_THREADS = 4096;
 // A signal handler cannot wake a waiting thread, so sleepers look for themselves.
 constexpr std::chrono::milliseconds STOP_POLL_PERIOD{50};
 
@@ -65,6 +64,6 @@ GameRequest GameThreads::newGame(const BotSpec& black, const BotSpec& white, Ran
 
 Setup::EvaluatorNeeds GameThreads::evaluatorNeeds(Setup::SetupMode mode, int numSearchThreads) const {
   // A count out of range is for the loader of the search parameters to report; here it only must not overflow.
-  const int threadsPerGame = std::clamp(numSearchThreads, 1, MAX_SEARCH_THREADS);
+  const int threadsPerGame = std::clamp(numSearchThreads, 1, Setup::MAX_SEARCH_THREADS);
   return {.mode = mode, .expectedConcurrentEvals = numGameThreads_ * threadsPerGame};
 }
