@@ -17,6 +17,10 @@ int tuner(const Arguments& args);
 int match(const Arguments& args);
 int matchauto(const Arguments& args);
 int selfplay(const Arguments& args);
+int samplesgfs(const Arguments& args);
+int dataminesgfs(const Arguments& args);
+int trystartposes(const Arguments& args);
+int viewstartposes(const Arguments& args);
 // Ends only by an exception or a signal.
 int demoplay(const Arguments& args);
 int printclockinfo(const Arguments& args);
