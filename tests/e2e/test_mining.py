@@ -17,7 +17,6 @@ COLUMNS = "ABCDEFGHJKLMNOPQRST"
 # Nothing is captured, so a position is just the moves before it.
 GAME = "BC3 WG7 BC7 WG3 BE5 WE3 BE7 WD2 BB2 WH5 BB5 WH8".split()
 LONG_GAME = [f"{colour}{column}{row}" for column in COLUMNS for colour, row in ("B3", "W8", "B4", "W9")][:36]
-SMALL_SEARCH = "maxVisits=6,nnCacheSizePowerOfTwo=10,nnMutexPoolSizePowerOfTwo=4"
 
 
 def coordinates(move, size):
@@ -75,8 +74,10 @@ def write_positions(*lines):
     return "poses.txt"
 
 
-def engine(config="mining", model="/dev/null", keys=SMALL_SEARCH):
-    return ["-config", ROOT / "configs" / f"{config}_example.cfg", "-model", model, "-override-config", keys]
+def engine(config="mining", model="/dev/null", **keys):
+    keys = dict(maxVisits=6, numSearchThreads=1, nnCacheSizePowerOfTwo=10, nnMutexPoolSizePowerOfTwo=4) | keys
+    overrides = ",".join(f"{key}={value}" for key, value in keys.items())
+    return ["-config", ROOT / "configs" / f"{config}_example.cfg", "-model", model, "-override-config", overrides]
 
 
 def samplesgfs(*flags, prob=1, decay=0, status=0):
@@ -169,7 +170,9 @@ def test_tree_mode_writes_the_marked_moves_which_then_are_searched():
     tried = run("trystartposes", *engine(model=model), "-startposes", "out/0.hintposes.txt").stdout
     assert tried.count("Searching startpos: \nWeight: ") == 2
     assert re.findall(r"There was a hintpos (\w+), (?:re-searching|but it was the chosen)", tried) == ["B5", "J1"]
-    viewed = run("viewstartposes", *engine("gtp", model), "-start-poses-file", "out/0.hintposes.txt").stdout
+    # Enough visits for the hint to be given some, whatever the policy makes of it.
+    viewer = engine("gtp", model, maxVisits=150)
+    viewed = run("viewstartposes", *viewer, "-start-poses-file", "out/0.hintposes.txt").stdout
     for text, hint in zip(viewed.split("StartPos: ")[1:], ["B5", "J1"], strict=True):
         assert f"HintLoc: {hint}\n" in text and re.search(rf"^{hint} +: T ", text, re.MULTILINE)
 
@@ -251,8 +254,7 @@ def test_tree_mode_goes_on_past_bad_records_and_boards_beyond_the_grid():
             "d_good.sgf": record(GAME, root="BR[9d]", comments=marks),
         }
     )
-    keys = SMALL_SEARCH + ",maxBoardSizeForNNBuffer=9"
-    log = run(*miner("-tree-mode", "-min-rank", 0, keys=keys)).stdout
+    log = run(*miner("-tree-mode", "-min-rank", 0, maxBoardSizeForNNBuffer=9)).stdout
     assert "Skipping a position of sgfs/a_large.sgf: " in log and "Invalid SGF sgfs/b_illegal.sgf: " in log
     assert "Filtering due to error checking okay: sgfs/c_rank.sgf: " in log
     assert read_positions("0.hintposes.txt")[0] == [sample(GAME, 0, 6, hint="E7", initialTurnNumber=2)]
@@ -262,7 +264,7 @@ def test_tree_mode_goes_on_past_bad_records_and_boards_beyond_the_grid():
 def test_miner_stops_at_a_signal_with_its_work_still_queued(mode):
     # More records than their queue holds.
     write_records({f"{i}.sgf": record(LONG_GAME, 19) for i in range(1100)})
-    with Running(*miner(mode, threads=1, keys=SMALL_SEARCH.replace("=6", "=200"))) as mining:
+    with Running(*miner(mode, threads=1, maxVisits=200)) as mining:
         mining.wait_for("Begun 1026 / 1100")
         mining.process.send_signal(signal.SIGINT)
         mining.wait_for("All done")
