@@ -1,10 +1,15 @@
 #pragma once
 
+#include <array>
 #include <vector>
 
 #include "diagnostics/board/board_diagram.h"
 
-// The area that some of the eight combinations of options must give. Combinations are numbered from 1.
+// The options under which the area of every position is computed.
+template <typename Options>
+using AreaCombinations = std::array<Options, 8>;
+
+// The area that some of the combinations must give. They are numbered from 1.
 struct ExpectedArea {
   std::vector<int> combinations;
   const char* grid;

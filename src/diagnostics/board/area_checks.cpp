@@ -3,103 +3,85 @@
 
 #include "core/global.h"
 #include "core/test_common.h"
-#include "diagnostics/board/area_data.h"
 #include "diagnostics/board/board_checks.h"
+#include "diagnostics/board/group_tax_data.h"
 #include "diagnostics/board/independent_life_data.h"
-#include "diagnostics/board/point_map_data.h"
+#include "diagnostics/board/pass_alive_data.h"
+#include "diagnostics/board/self_connection_data.h"
 #include "nn/nn_inputs.h"
 
 namespace {
 
-constexpr int NUM_COMBINATIONS = 8;
-
-// One of the two area computations under its combinations of options. Suicide is legal in the even ones.
-struct AreaKind {
-  // Returns the region count, if there is one.
-  int (*calculate)(const Board& board, int combination, Area& area);
-  void (*printHeading)(std::ostream& out, int combination, int regionCount);
-  const char* betweenPositions;
-};
-
-AreaOptions passAliveOptions(int combination) {
-  return {.nonPassAliveStones = combination >= 7,
-          .safeBigTerritories = combination >= 3,
-          .unsafeBigTerritories = combination >= 5,
-          .multiStoneSuicideLegal = combination % 2 == 0};
+void printHeading(std::ostream& out, const AreaOptions& options, int /*regionCount*/ = 0) {
+  out << "Safe big territories " << options.safeBigTerritories << " Unsafe big territories "
+      << options.unsafeBigTerritories << " Non pass alive stones " << options.nonPassAliveStones << " Suicide "
+      << options.multiStoneSuicideLegal << "\n";
 }
 
-constexpr AreaKind PASS_ALIVE = {
-    .calculate =
-        [](const Board& board, int combination, Area& area) {
-          board.calculateArea(area, passAliveOptions(combination));
-          return 0;
-        },
-    .printHeading =
-        [](std::ostream& out, int combination, int) {
-          const AreaOptions options = passAliveOptions(combination);
-          out << "Safe big territories " << options.safeBigTerritories << " Unsafe big territories "
-              << options.unsafeBigTerritories << " Non pass alive stones " << options.nonPassAliveStones << " Suicide "
-              << options.multiStoneSuicideLegal << "\n";
-        },
-    .betweenPositions = "-----\n",
-};
-
-IndependentLifeOptions independentLifeOptions(int combination) {
-  return {.keepTerritories = combination == 3 || combination == 4 || combination >= 7,
-          .keepStones = combination >= 5,
-          .multiStoneSuicideLegal = combination % 2 == 0};
+void printHeading(std::ostream& out, const IndependentLifeOptions& options, int regionCount) {
+  out << "Keep Territories " << options.keepTerritories << " Keep Stones " << options.keepStones << " Suicide "
+      << options.multiStoneSuicideLegal << "\nwhiteMinusBlackIndependentLifeRegionCount " << regionCount << "\n";
 }
 
-constexpr AreaKind INDEPENDENT_LIFE = {
-    .calculate =
-        [](const Board& board, int combination, Area& area) {
-          return board.calculateIndependentLifeArea(area, independentLifeOptions(combination));
-        },
-    .printHeading =
-        [](std::ostream& out, int combination, int regionCount) {
-          const IndependentLifeOptions options = independentLifeOptions(combination);
-          out << "Keep Territories " << options.keepTerritories << " Keep Stones " << options.keepStones << " Suicide "
-              << options.multiStoneSuicideLegal << "\nwhiteMinusBlackIndependentLifeRegionCount " << regionCount
-              << "\n";
-        },
-    .betweenPositions = "",
-};
+// The area was computed on the copy, which must still be the same as the board.
+void printAreaOfCopy(std::ostream& out, const Area& area, const Board& copy, const Board& board) {
+  printGrid(out, board, [&](Loc loc) { return PlayerIO::colorToChar(area[loc]); });
+  out << "\n";
+  testAssert(boardsSeemEqual(copy,board));
+  copy.checkConsistency();
+}
 
-void printAreaForAllFlagCombos(std::ostream& out, const AreaKind& kind, const Board& board) {
-  Area area;
-  for (int combination = 1; combination <= NUM_COMBINATIONS; combination++) {
+void printAreaForAllFlagCombos(std::ostream& out, const Board& board, Area& area) {
+  for (const AreaOptions& options : PassAliveData::COMBINATIONS) {
     const Board copy = board;
-    kind.printHeading(out, combination, kind.calculate(copy, combination, area));
-    printGrid(out, board, [&](Loc loc) { return PlayerIO::colorToChar(area[loc]); });
-    out << "\n";
-    testAssert(boardsSeemEqual(copy,board));
-    copy.checkConsistency();
+    copy.calculateArea(area, options);
+    printHeading(out, options);
+    printAreaOfCopy(out, area, copy, board);
   }
 }
 
-void printExpectedAreas(std::ostream& out, const AreaKind& kind, const std::vector<ExpectedArea>& areas) {
-  for (int combination = 1; combination <= NUM_COMBINATIONS; combination++) {
-    for (const ExpectedArea& area : areas) {
-      if (std::ranges::count(area.combinations, combination) == 0) continue;
-      kind.printHeading(out, combination, area.regionCount);
+void printIndependentLifeForAllFlagCombos(std::ostream& out, const Board& board, Area& area) {
+  for (const IndependentLifeOptions& options : IndependentLifeData::COMBINATIONS) {
+    const Board copy = board;
+    printHeading(out, options, copy.calculateIndependentLifeArea(area, options));
+    printAreaOfCopy(out, area, copy, board);
+  }
+}
+
+template <typename Options>
+void printExpectedAreas(std::ostream& out, const AreaPosition& position,
+                        const AreaCombinations<Options>& combinations) {
+  for (int number = 1; const Options& options : combinations) {
+    for (const ExpectedArea& area : position.expected) {
+      if (std::ranges::count(area.combinations, number) == 0) continue;
+      printHeading(out, options, area.regionCount);
       out << Global::trim(area.grid) << "\n\n";
     }
+    number++;
   }
 }
 
-void checkAreas(std::ostringstream& out, const AreaKind& kind, const AreaCase& check) {
+void checkPassAlive(std::ostringstream& out, const AreaCase& check, Area& area) {
   std::ostringstream expected;
-  const char* separator = "";
-  for (const AreaPosition& position : check.positions) {
-    printAreaForAllFlagCombos(out << separator, kind, position.diagram.parse());
-    printExpectedAreas(expected << separator, kind, position.expected);
-    separator = kind.betweenPositions;
+  for (const char* separator = ""; const AreaPosition& position : check.positions) {
+    printAreaForAllFlagCombos(out << separator, position.diagram.parse(), area);
+    printExpectedAreas(expected << separator, position, PassAliveData::COMBINATIONS);
+    separator = "-----\n";
   }
-  TestCommon::expect(check.label, out, expected.str());
+  TestCommon::expect(check.label, out, expected.view());
+}
+
+void checkIndependentLife(std::ostringstream& out, const AreaCase& check, Area& area) {
+  std::ostringstream expected;
+  for (const AreaPosition& position : check.positions) {
+    printIndependentLifeForAllFlagCombos(out, position.diagram.parse(), area);
+    printExpectedAreas(expected, position, IndependentLifeData::COMBINATIONS);
+  }
+  TestCommon::expect(check.label, out, expected.view());
 }
 
 void checkSelfConnections(std::ostringstream& out) {
-  const Board board = AreaData::SELF_CONNECTION_BOARD.parse();
+  const Board board = SelfConnectionData::BOARD.parse();
   Area result;
   board.calculateArea(result, {.safeBigTerritories = true});
   for (Loc loc : board.points()) {
@@ -114,7 +96,7 @@ void checkSelfConnections(std::ostringstream& out) {
       return board.isNonPassAliveSelfConnection(loc, pla, result) ? '1' : '0';
     });
   }
-  TestCommon::expect("isNonPassAliveSelfConnection", out, AreaData::SELF_CONNECTIONS);
+  TestCommon::expect("isNonPassAliveSelfConnection", out, SelfConnectionData::CONNECTIONS);
 }
 
 void printScoring(std::ostream& out, const BoardDiagram& diagram, AreaOptions options) {
@@ -130,17 +112,17 @@ void printScoring(std::ostream& out, const BoardDiagram& diagram, AreaOptions op
 }
 
 void checkGroupTax(std::ostringstream& out) {
-  printScoring(out, AreaData::GROUP_TAX_BOARD,
+  printScoring(out, GroupTaxData::BOARD,
                {.nonPassAliveStones = true, .safeBigTerritories = true, .unsafeBigTerritories = true});
-  TestCommon::expect("groupTaxScoring", out, AreaData::GROUP_TAX_SCORING);
+  TestCommon::expect("groupTaxScoring", out, GroupTaxData::SCORING);
 
   AreaOptions options{.nonPassAliveStones = true, .safeBigTerritories = true, .multiStoneSuicideLegal = true};
-  printScoring(out, AreaData::GROUP_TAX_BOARD_2, options);
-  TestCommon::expect("groupTaxScoring2", out, AreaData::GROUP_TAX_SCORING_2);
+  printScoring(out, GroupTaxData::BOARD_2, options);
+  TestCommon::expect("groupTaxScoring2", out, GroupTaxData::SCORING_2);
 
   options.unsafeBigTerritories = true;
-  printScoring(out, AreaData::GROUP_TAX_BOARD_2, options);
-  TestCommon::expect("groupTaxScoring2 but with unsafe territories on", out, AreaData::GROUP_TAX_SCORING_2_UNSAFE);
+  printScoring(out, GroupTaxData::BOARD_2, options);
+  TestCommon::expect("groupTaxScoring2 but with unsafe territories on", out, GroupTaxData::SCORING_2_UNSAFE);
 }
 
 }  // namespace
@@ -148,8 +130,9 @@ void checkGroupTax(std::ostringstream& out) {
 void runBoardAreaTests() {
   std::cout << "Running board area tests" << std::endl;
   std::ostringstream out;
-  for (const AreaCase& check : AreaData::PASS_ALIVE_CASES) checkAreas(out, PASS_ALIVE, check);
+  Area area;  // Shared by boards of all sizes, so that anything left over from an earlier result shows.
+  for (const AreaCase& check : PassAliveData::CASES) checkPassAlive(out, check, area);
   checkSelfConnections(out);
   checkGroupTax(out);
-  for (const AreaCase& check : AreaData::INDEPENDENT_LIFE_CASES) checkAreas(out, INDEPENDENT_LIFE, check);
+  for (const AreaCase& check : IndependentLifeData::CASES) checkIndependentLife(out, check, area);
 }

@@ -1,5 +1,4 @@
 #include <iostream>
-#include <utility>
 
 #include "core/test_common.h"
 #include "diagnostics/board/basic_data.h"
@@ -47,23 +46,30 @@ void checkLibertiesAfterMove(std::ostringstream& out) {
   }
 }
 
-void printDistances(std::ostream& out, const char* name, int (*distance)(Loc, Loc, int)) {
-  constexpr int WIDTH = 17;
-  const Loc from = Location::getLoc(13, 6, WIDTH);
-  const auto printDistanceTo = [&](int x, int y) {
-    const Loc to = Location::getLoc(x, y, WIDTH);
-    out << name << " " << Location::toXYString(from, WIDTH) << " " << Location::toXYString(to, WIDTH) << " = "
-        << distance(from, to, WIDTH) << "\n";
-  };
-  for (int x = 12; x <= 15; x++) {
-    for (int y = 3; y <= 7; y++) printDistanceTo(x, y);
-  }
-  for (const auto& [x, y] : {std::pair(0, 0), {16, 11}, {0, 11}, {16, 0}}) printDistanceTo(x, y);
+constexpr int DISTANCE_BOARD_WIDTH = 17;
+
+void printMeasure(std::ostream& out, const char* name, int (*measure)(Loc, Loc, int), Loc from, Loc to) {
+  out << name << " " << Location::toXYString(from, DISTANCE_BOARD_WIDTH) << " "
+      << Location::toXYString(to, DISTANCE_BOARD_WIDTH) << " = " << measure(from, to, DISTANCE_BOARD_WIDTH) << "\n";
+}
+
+void printLocDistance(std::ostream& out, Loc from, Loc to) {
+  printMeasure(out, "distance", Location::manhattanDistance, from, to);
+}
+
+void printLocEuclideanSq(std::ostream& out, Loc from, Loc to) {
+  printMeasure(out, "euclideanSq", Location::euclideanDistanceSquared, from, to);
 }
 
 void checkDistances(std::ostringstream& out) {
-  printDistances(out, "distance", Location::manhattanDistance);
-  printDistances(out, "euclideanSq", Location::euclideanDistanceSquared);
+  const auto at = [](int x, int y) { return Location::getLoc(x, y, DISTANCE_BOARD_WIDTH); };
+  const Loc from = at(13, 6);
+  for (const auto print : {printLocDistance, printLocEuclideanSq}) {
+    for (int x = 12; x <= 15; x++) {
+      for (int y = 3; y <= 7; y++) print(out, from, at(x, y));
+    }
+    for (Loc corner : {at(0, 0), at(16, 11), at(0, 11), at(16, 0)}) print(out, from, corner);
+  }
   TestCommon::expect("Distance", out, BasicData::DISTANCES);
 }
 

@@ -3,11 +3,22 @@
 #include "diagnostics/board/area_case.h"
 
 // The positions of the independent-life checks, each followed by its expected areas.
-namespace AreaData {
+namespace IndependentLifeData {
+
+constexpr AreaCombinations<IndependentLifeOptions> COMBINATIONS = {{
+    {},
+    {.multiStoneSuicideLegal = true},
+    {.keepTerritories = true},
+    {.keepTerritories = true, .multiStoneSuicideLegal = true},
+    {.keepStones = true},
+    {.keepStones = true, .multiStoneSuicideLegal = true},
+    {.keepTerritories = true, .keepStones = true},
+    {.keepTerritories = true, .keepStones = true, .multiStoneSuicideLegal = true},
+}};
 
 // clang-format off
-inline const AreaCase INDEPENDENT_LIFE_CASES[] = {
-// The grids are a snapshot.
+inline const AreaCase CASES[] = {
+// The grids are a snapshot; the region counts are reference values.
 {"IndependentLife 1", {{{19, 19, R"(
 .oooxooo.ox..xo.o..
 o.xoxo.xoox..xoooxx
@@ -110,7 +121,7 @@ XXXOOOXXXXXXOOO.XXX
 XXXOOOXXXXXXOOOOXXX
 )", /*regionCount=*/1}}}}},
 
-// The grids are a snapshot.
+// The grids are a snapshot; the region counts are reference values.
 {"IndependentLife 2", {{{19, 19, R"(
 x.o.ox.......xo.ox.
 xo..ox.......xo..ox
@@ -352,7 +363,7 @@ XOOOXOOOOOOXXXX
 X.X.XOOOOOXXXXX
 )", /*regionCount=*/0}}}}},
 
-// The grids are a snapshot.
+// The grids are a snapshot; the region counts are reference values.
 {"IndependentLife 6", {{{15, 4, R"(
 .xo..ox.x.x.x..
 .xo..o.xoxx.xxx
@@ -440,4 +451,4 @@ OOXXXXXXXXXOOOO
 };
 // clang-format on
 
-}  // namespace AreaData
+}  // namespace IndependentLifeData

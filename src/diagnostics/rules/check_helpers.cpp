@@ -109,8 +109,9 @@ double scoreByPassingOut(const BoardHistory& start, const Board& startBoard) {
   Board board = startBoard;
   BoardHistory hist = start;
   Player passer = hist.moveHistory.empty() ? P_BLACK : opponentOf(hist.moveHistory.back().pla);
-  for (; !hist.isGameFinished; passer = opponentOf(passer))
+  for (; !hist.isGameFinished; passer = opponentOf(passer)) {
     hist.makeBoardMoveAssumeLegal(board, Board::PASS_LOC, passer);
+  }
   const float score = hist.finalWhiteMinusBlackScore;
 
   hist.endAndScoreGameNow(board);

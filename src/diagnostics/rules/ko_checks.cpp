@@ -1,6 +1,7 @@
 // When a game ends, and what each ko rule forbids.
 
 #include "core/test_common.h"
+#include "diagnostics/rules/check_helpers.h"
 #include "diagnostics/rules/ko_data.h"
 #include "diagnostics/rules/rules_checks.h"
 #include "diagnostics/rules/scripted_game.h"
@@ -121,9 +122,9 @@ void RulesCases::simpleKo(std::ostringstream& out) {
 
   game.play("B (3,2)");
   game.say("Beginning sending two returning one cycle");
-  for (const char* move : {"W (2,0)", "B (0,0)", "W (1,0)", "B pass", "W (2,0)", "B (0,0)", "W (1,0)"}) {
-    game.play(move);
-    game.printIllegal(hist.presumedNextMovePla);
+  for (const auto [loc, pla] : game.parseMoves("W (2,0), B (0,0), W (1,0), B pass, W (2,0), B (0,0), W (1,0)")) {
+    makeMoveAssertLegal(game.hist, game.board, loc, pla);
+    game.printIllegal(opponentOf(pla));
   }
   game.assertOpenInPhase(0);
   // Black has passed in this situation before.

@@ -2,7 +2,7 @@
 
 #include "diagnostics/board/board_diagram.h"
 
-// The positions and expected texts of the checks of game end, ko rules and cycles.
+// The positions and expected texts of the checks of game end and ko rules.
 namespace KoData {
 
 constexpr const char* AREA_RULES = R"(
@@ -231,38 +231,6 @@ HASH: 409F174F874CCA2DE7DBBD2A3385E3F0
 
 
 Ko recap blocked at F5
-)";
-
-constexpr BoardDiagram SEND_TWO_OPEN_BOARD = {5, 6, R"(
-.....
-..xxx
-xx.oo
-xooo.
-xo.ox
-xoxx.
-)"};
-
-constexpr BoardDiagram SEND_TWO_CLOSED_BOARD = {5, 6, R"(
-.....
-..xxx
-xxxoo
-xooo.
-xo.ox
-xoxx.
-)"};
-
-constexpr const char* SEND_TWO_RESULT = R"(
-Winner: Black
-W-B Score: -11
-isNoResult: 0
-isResignation: 0
-)";
-
-constexpr const char* SEND_TWO_RESULT_WITH_BUTTON = R"(
-Winner: Black
-W-B Score: -10
-isNoResult: 0
-isResignation: 0
 )";
 
 }  // namespace KoData

@@ -38,8 +38,8 @@ constexpr Case CASES[] = {
     RulesCases::basicGame,
     RulesCases::sendingTwoUnderSimpleKo,
     RulesCases::sendingTwoUnderSuperko,
-    RulesCases::doubleKoDeath1,
-    RulesCases::doubleKoDeath2,
+    RulesCases::doubleKoUnderSuperko,
+    RulesCases::doubleKoUnderSimpleKo,
 };
 
 Loc drawMoveAvoidingPass(Rand& rand, const std::vector<Loc>& moves) {

@@ -42,10 +42,12 @@ void tinyBoardPlayouts(std::ostringstream& out);
 void clearingIntoEncore(std::ostringstream& out);
 void basicGame(std::ostringstream& out);
 
-// cycle_checks.cpp
+// send_two_checks.cpp
 void sendingTwoUnderSimpleKo(std::ostringstream& out);
 void sendingTwoUnderSuperko(std::ostringstream& out);
-void doubleKoDeath1(std::ostringstream& out);
-void doubleKoDeath2(std::ostringstream& out);
+
+// double_ko_checks.cpp
+void doubleKoUnderSuperko(std::ostringstream& out);
+void doubleKoUnderSimpleKo(std::ostringstream& out);
 
 }  // namespace RulesCases

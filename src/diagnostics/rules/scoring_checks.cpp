@@ -81,8 +81,10 @@ void RulesCases::button(std::ostringstream& out) {
 
 void RulesCases::variousKomis(std::ostringstream& out) {
   ScriptedGame game(out, ScoringData::EVEN_BOARD.parse(), P_BLACK, plainAreaRules(KoRule::SIMPLE));
-  game.play("B pass, W pass");
-  for (float komi : {0.5f, 0.0f, -0.5f}) {
+  game.play("B pass, W pass, B pass, W pass");
+  game.assertFinished(true);
+  game.printResult();
+  for (float komi : {0.0f, -0.5f}) {
     game.hist.setKomi(komi);
     game.play("B pass, W pass");
     game.assertFinished(true);

@@ -7,6 +7,7 @@
 #include "diagnostics/rules/check_helpers.h"
 #include "diagnostics/rules/rules_checks.h"
 #include "diagnostics/rules/scripted_game.h"
+#include "diagnostics/rules/tiny_playout_data.h"
 #include "diagnostics/rules/whole_game_data.h"
 #include "fileio/compact_sgf.h"
 
@@ -51,13 +52,13 @@ void RulesCases::tinyBoardPlayouts(std::ostringstream& out) {
     for (const Rules& rules : set.rules) {
       playout.run(set.board, BoardHistory(set.board, P_BLACK, rules, 0), P_BLACK, set.avoidPass);
     }
-    TestCommon::expect("Stress test on tiny boards", out, WholeGameData::TINY_BOARD_PLAYOUTS.at(i++));
+    TestCommon::expect("Stress test on tiny boards", out, TinyPlayoutData::GAMES.at(i++));
   }
 }
 
 // Passing into an encore phase must give the same history as starting in it.
 void RulesCases::clearingIntoEncore(std::ostringstream& out) {
-  const Board board = Board::parseBoard(4, 4, "..o./.o.o/.xox/..xx", '/');
+  const Board board = WholeGameData::ENCORE_BOARD.parse();
   const Rules rules = withSuicide(plainTerritoryRules(KoRule::SIMPLE));
   ScriptedGame game(out, board, P_BLACK, rules);
   BoardHistory cleared(board, P_BLACK, rules, 0);

@@ -2,13 +2,124 @@
 
 #include <array>
 
-// What the rules checks of whole games expect.
+#include "diagnostics/board/board_diagram.h"
+
+// What the checks of cleared histories and of a whole record read and expect.
 namespace WholeGameData {
 
-extern const std::array<const char*, 9> TINY_BOARD_PLAYOUTS;
+constexpr BoardDiagram ENCORE_BOARD = {4, 4, R"(
+..o.
+.o.o
+.xox
+..xx
+)"};
+
 // For encore phases 1 and 2.
-extern const std::array<const char*, 2> ENCORE_HISTORIES;
-extern const char* const BASIC_GAME_RECORD;
-extern const char* const BASIC_GAME;
+constexpr std::array ENCORE_HISTORIES = {
+    R"(
+2 0
+1 1
+1F931D3FE7BDB3050EEDF7F27B005E77 1F931D3FE7BDB3050EEDF7F27B005E77
+2 0
+95B9371015F00868CBD80E8DABCC2001 95B9371015F00868CBD80E8DABCC2001
+95B9371015F00868CBD80E8DABCC2001 95B9371015F00868CBD80E8DABCC2001
+95B9371015F00868CBD80E8DABCC2001 95B9371015F00868CBD80E8DABCC2001
+95B9371015F00868CBD80E8DABCC2001 95B9371015F00868CBD80E8DABCC2001
+95B9371015F00868CBD80E8DABCC2001 95B9371015F00868CBD80E8DABCC2001
+95B9371015F00868CBD80E8DABCC2001 95B9371015F00868CBD80E8DABCC2001
+0 0
+0 0
+0 0
+1 1
+00000000000000000000000000000000 00000000000000000000000000000000
+0 0
+0000000000000000
+0000000000000000
+0 0
+0 0
+0 0
+0 0
+0 0
+)",
+    R"(
+4 0
+1 1
+1F931D3FE7BDB3050EEDF7F27B005E77 1F931D3FE7BDB3050EEDF7F27B005E77
+4 0
+95B9371015F00868CBD80E8DABCC2001 95B9371015F00868CBD80E8DABCC2001
+95B9371015F00868CBD80E8DABCC2001 95B9371015F00868CBD80E8DABCC2001
+95B9371015F00868CBD80E8DABCC2001 95B9371015F00868CBD80E8DABCC2001
+95B9371015F00868CBD80E8DABCC2001 95B9371015F00868CBD80E8DABCC2001
+95B9371015F00868CBD80E8DABCC2001 95B9371015F00868CBD80E8DABCC2001
+95B9371015F00868CBD80E8DABCC2001 95B9371015F00868CBD80E8DABCC2001
+0 0
+0 0
+0 0
+2 2
+00000000000000000000000000000000 00000000000000000000000000000000
+0 0
+0020020201210011
+0020020201210011
+0 0
+0 0
+0 0
+0 0
+0 0
+)",
+};
+
+// Synthetic: seeded legal play on both sides of a drawn border, with one dead stone each that is taken in encore 2.
+constexpr const char* BASIC_GAME_RECORD =
+    "(;FF[4]GM[1]SZ[12]HA[0]KM[7.5]RU[koSIMPLEscoreTERRITORYtaxSEKIsui1]RE[B+1.5];B[ga];W[jk];B[db];W[kc];B[da]"
+    ";W[jl];B[dd];W[jf];B[ec];W[fl];B[bb];W[hk];B[ek];W[ih];B[ge];W[jb];B[ib];W[hh];B[ah];W[je];B[fh];W[fj];B[ef]"
+    ";W[id];B[gd];W[gi];B[ei];W[lc];B[hc];W[ii];B[cl];W[jh];B[gh];W[lj];B[eb];W[hi];B[ae];W[kf];B[dk];W[le];B[ic]"
+    ";W[ej];B[el];W[lh];B[cd];W[ja];B[de];W[bj];B[gg];W[ff];B[bh];W[lb];B[ad];W[if];B[ag];W[hf];B[ac];W[ha];B[ci]"
+    ";W[ia];B[al];W[he];B[dh];W[fk];B[fc];W[kd];B[hb];W[jg];B[ch];W[jc];B[cf];W[kk];B[bg];W[kb];B[eg];W[fi];B[fe]"
+    ";W[hd];B[ba];W[hg];B[ki];W[];B[fg];W[];B[];W[gf];B[dj];W[gk];B[];W[];B[bi];W[];B[aj];W[];B[cj];W[kh];B[];W[ji]"
+    ";B[];W[li];B[bk];W[kj];B[];W[])";
+
+// The lines from "Initial pla" to "Game result" are reference values. The rest is a snapshot.
+constexpr const char* BASIC_GAME = R"(
+HASH: 1C46FDDF3EC875FE422903B186768017
+   A B C D E F G H J K L M
+12 . X . X . . X O O O . .
+11 . X . X X . . X X O O O
+10 X . . . X X . X X O O O
+ 9 X . X X . . X O O . O .
+ 8 X . . X . X X O . O . O
+ 7 . . X . X O O O O O O .
+ 6 X X . . X X X O . O . .
+ 5 X X X X . X X O O O O O
+ 4 . X X . X O O O O O . O
+ 3 X . X X O O . . . . O O
+ 2 . X . X X O O O . O O .
+ 1 X . X . X O . . . O . .
+
+
+Initial pla Black
+Encore phase 2
+Turns this phase 14
+Rules koSIMPLEscoreTERRITORYtaxSEKIsui1komi7.5
+Ko recap block hash 00000000000000000000000000000000
+White bonus score 1
+White handicap bonus score 0
+Has button 0
+Presumed next pla Black
+Past normal phase end 0
+Game result 1 Black -1.5 1 0 0
+Last moves G12 K2 D11 L10 D12 K1 D9 K7 E10 F1 B11 H2 E2 J5 G8 K11 J11 H5 A5 K8 F5 F3 E7 J9 G9 G4 E4 M10 H10 J4 C1 K5 G5 M3 E11 H4 A8 L7 D2 M8 J10 E3 E1 M5 C9 K12 D8 B3 G6 F7 B5 M11 A9 J7 A6 H7 A10 H12 C4 J12 A1 H8 D5 F2 F10 L9 H11 K6 C5 K10 C7 L2 B6 L11 E6 F4 F8 H9 B12 H6 L4 pass F6 pass pass G7 D3 G2 pass pass B4 pass A3 pass C3 L5 pass K4 pass M4 B2 L3 pass pass
+XXXXXXXOOOOO
+XXXXXXXXXOOO
+XXXXXXXXXOOO
+XXXXXXXOOOOO
+XXXXXXXOOOOO
+XXXXXOOOOOOO
+XXXXXXXOOOOO
+XXXXXXXOOOOO
+XXXXXOOOOOOO
+XXXXOOOOOOOO
+XXXXXOOOOOOO
+XXXXXOOOOOOO
+)";
 
 }  // namespace WholeGameData

@@ -2,10 +2,10 @@
 
 #include "diagnostics/board/board_diagram.h"
 
-// The first position of the double-ko checks, and their expected texts.
-namespace DoubleKoData {
+// An encore fight over two kos under situational superko, and what its variations must print.
+namespace SituationalDoubleKoData {
 
-constexpr BoardDiagram BOARD_1 = {9, 9, R"(
+constexpr BoardDiagram BOARD = {9, 9, R"(
    A B C D E F G H J
  9 . . . . X O X . X
  8 . . . . X O O X X
@@ -88,7 +88,7 @@ Game result 0 Empty 0 0 0 0
 Last moves pass pass pass J6 H9 H9 J6
 )";
 
-// A snapshot.
+// The boards and their hashes are a snapshot; the other lines are reference values.
 constexpr const char* DEATH_1B = R"(
 HASH: 6CC6F6B94B2F52DED5CA2B28C2D58357
    A B C D E F G H J
@@ -159,7 +159,7 @@ Game result 0 Empty 0 0 0 0
 Last moves pass pass pass J6 H9 H9 J7
 )";
 
-// A snapshot.
+// The boards and their hashes are a snapshot; the other lines are reference values.
 constexpr const char* DEATH_1C = R"(
 HASH: 6CC6F6B94B2F52DED5CA2B28C2D58357
    A B C D E F G H J
@@ -264,4 +264,4 @@ Ko-recap-blocked: (6,0)
 Illegal: (8,3) X
 )";
 
-}  // namespace DoubleKoData
+}  // namespace SituationalDoubleKoData

@@ -1,8 +1,12 @@
-#include "diagnostics/rules/whole_game_data.h"
+#pragma once
 
-// The eighth text, and every game's length, bonus and result, are reference values. The rest is a snapshot of our own
-// output.
-const std::array<const char*, 9> WholeGameData::TINY_BOARD_PLAYOUTS = {
+#include <array>
+
+// What the random games on tiny boards must print, a text for each set of games.
+namespace TinyPlayoutData {
+
+// The eighth text, and every game's length, bonus and result, are reference values. The rest is a snapshot.
+constexpr std::array GAMES = {
     R"(
 5 .... NPX PS0 E0  0000 0000
 4 ..X. NPO PS0 E0  0000 0000
@@ -549,3 +553,5 @@ isNoResult: 0
 isResignation: 0
 )",
 };
+
+}  // namespace TinyPlayoutData

@@ -3,10 +3,24 @@
 #include "diagnostics/board/area_case.h"
 
 // The positions of the pass-alive checks, each followed by its expected areas.
-namespace AreaData {
+namespace PassAliveData {
+
+constexpr AreaCombinations<AreaOptions> COMBINATIONS = {{
+    {},
+    {.multiStoneSuicideLegal = true},
+    {.safeBigTerritories = true},
+    {.safeBigTerritories = true, .multiStoneSuicideLegal = true},
+    {.safeBigTerritories = true, .unsafeBigTerritories = true},
+    {.safeBigTerritories = true, .unsafeBigTerritories = true, .multiStoneSuicideLegal = true},
+    {.nonPassAliveStones = true, .safeBigTerritories = true, .unsafeBigTerritories = true},
+    {.nonPassAliveStones = true,
+     .safeBigTerritories = true,
+     .unsafeBigTerritories = true,
+     .multiStoneSuicideLegal = true},
+}};
 
 // clang-format off
-inline const AreaCase PASS_ALIVE_CASES[] = {
+inline const AreaCase CASES[] = {
 {"Area 1", {{{9, 9, R"(
 ..o.o.xx.
 .oooo.x.x
@@ -765,4 +779,4 @@ OOO..XXXXXXXX...OOO
 };
 // clang-format on
 
-}  // namespace AreaData
+}  // namespace PassAliveData

@@ -2,10 +2,10 @@
 
 #include "diagnostics/board/board_diagram.h"
 
-// The second position of the double-ko checks, and their expected texts.
-namespace DoubleKoData {
+// An encore fight over two kos under the simple ko rule, and what its variations must print.
+namespace SimpleDoubleKoData {
 
-constexpr BoardDiagram BOARD_2 = {9, 9, R"(
+constexpr BoardDiagram BOARD = {9, 9, R"(
    A B C D E F G H J
  9 . . . X O X . X .
  8 . . . X O O X O X
@@ -18,7 +18,7 @@ constexpr BoardDiagram BOARD_2 = {9, 9, R"(
  1 . . . . . . . . .
 )"};
 
-// A snapshot.
+// The boards and their hashes are a snapshot; the other lines are reference values.
 constexpr const char* DEATH_2A = R"(
 HASH: 38C8C7F27510D958FD31111920914550
    A B C D E F G H J
@@ -139,7 +139,7 @@ Game result 0 Empty 0 0 0 0
 Last moves pass pass H7 G9 J6 H8 G8 J7
 )";
 
-// A snapshot.
+// The boards and their hashes are a snapshot; the other lines are reference values.
 constexpr const char* DEATH_2B = R"(
 HASH: 38C8C7F27510D958FD31111920914550
    A B C D E F G H J
@@ -398,7 +398,7 @@ Game result 0 Empty 0 0 0 0
 Last moves pass pass H7 G9 J6 H8 H8 J6 G8 J7 F9 H7 F9 H8 H7 pass
 )";
 
-// A snapshot.
+// The boards and their hashes are a snapshot; the other lines are reference values.
 constexpr const char* DEATH_2C = R"(
 HASH: 38C8C7F27510D958FD31111920914550
    A B C D E F G H J
@@ -489,7 +489,7 @@ Game result 0 Empty 0 0 0 0
 Last moves pass pass pass pass H7 G9 J6 H8 H8
 )";
 
-// A snapshot.
+// The boards and their hashes are a snapshot; the other lines are reference values.
 constexpr const char* DEATH_2D = R"(
 HASH: 38C8C7F27510D958FD31111920914550
    A B C D E F G H J
@@ -656,7 +656,7 @@ Game result 0 Empty 0 0 0 0
 Last moves pass pass H7 G9 J6 H8 G8 H7 G8 J7 F9
 )";
 
-// A snapshot.
+// The boards and their hashes are a snapshot; the other lines are reference values.
 constexpr const char* DEATH_2E = R"(
 HASH: 38C8C7F27510D958FD31111920914550
    A B C D E F G H J
@@ -741,7 +741,7 @@ Game result 0 Empty 0 0 0 0
 Last moves pass pass pass pass H7 G9 F9 H8
 )";
 
-// A snapshot.
+// The boards and their hashes are a snapshot; the other lines are reference values.
 constexpr const char* DEATH_2F = R"(
 HASH: 38C8C7F27510D958FD31111920914550
    A B C D E F G H J
@@ -826,4 +826,4 @@ Game result 0 Empty 0 0 0 0
 Last moves pass pass pass pass H7 G9 F9 H7
 )";
 
-}  // namespace DoubleKoData
+}  // namespace SimpleDoubleKoData

@@ -2,46 +2,10 @@
 
 #include "diagnostics/board/board_diagram.h"
 
-// The positions and expected maps of the self-connection and group-tax checks.
-namespace AreaData {
+// The positions of the group-tax checks, and what each point is worth to White, in percent.
+namespace GroupTaxData {
 
-constexpr BoardDiagram SELF_CONNECTION_BOARD = {9, 9, R"(
-.x.oo.xx.
-xoo.oxox.
-.o.ooooox
-ooo....x.
-..o..x.xx
-oo.o...x.
-...xxxoxx
-xxxx.x.x.
-o.o.xxoxo
-)"};
-
-constexpr const char* SELF_CONNECTIONS = R"(
-NonPassAliveSelfConn black
-0-0--1--0
----0----1
-0-0------
----0000-1
-00-00-1--
---0-010-0
-000------
-----0-0-0
--0-0-----
-
-NonPassAliveSelfConn white
-0-0--0--0
----0----0
-0-0------
----0000-0
-11-10-0--
---1-000-0
-000------
-----0-1-0
--0-0-----
-)";
-
-constexpr BoardDiagram GROUP_TAX_BOARD = {13, 13, R"(
+constexpr BoardDiagram BOARD = {13, 13, R"(
 .xo.o.o...xx.
 xoooooo...x.x
 oo.........xx
@@ -57,7 +21,7 @@ o.oxo.o...x.x
 .o.o.o....xx.
 )"};
 
-constexpr const char* GROUP_TAX_SCORING = R"(
+constexpr const char* SCORING = R"(
 No group tax
  100  100  100  100  100  100  100    0    0    0 -100 -100 -100
  100  100  100  100  100  100  100    0    0    0 -100 -100 -100
@@ -89,7 +53,7 @@ Group tax
   60  100   60  100   60  100    0    0    0    0 -100 -100  -33
 )";
 
-constexpr BoardDiagram GROUP_TAX_BOARD_2 = {13, 13, R"(
+constexpr BoardDiagram BOARD_2 = {13, 13, R"(
 .xo.ox.oooooo
 x.ooox.oxxxxo
 oooxxx.oxo..x
@@ -105,7 +69,7 @@ ox.oxooooxooo
 ox.oxo.o.x.o.
 )"};
 
-constexpr const char* GROUP_TAX_SCORING_2 = R"(
+constexpr const char* SCORING_2 = R"(
 No group tax
    0 -100  100    0  100 -100    0  100  100  100  100  100  100
 -100    0  100  100  100 -100    0  100 -100 -100 -100 -100  100
@@ -137,7 +101,7 @@ Group tax
  100 -100    0  100 -100  100    0  100    0 -100    0  100    0
 )";
 
-constexpr const char* GROUP_TAX_SCORING_2_UNSAFE = R"(
+constexpr const char* SCORING_2_UNSAFE = R"(
 No group tax
 -100 -100  100  100  100 -100    0  100  100  100  100  100  100
 -100    0  100  100  100 -100    0  100 -100 -100 -100 -100  100
@@ -169,4 +133,4 @@ Group tax
  100 -100    0  100 -100  100    0  100    0 -100    0  100    0
 )";
 
-}  // namespace AreaData
+}  // namespace GroupTaxData

@@ -1,0 +1,70 @@
+// Encore fights over two kos at once.
+
+#include "core/test_common.h"
+#include "diagnostics/rules/rules_checks.h"
+#include "diagnostics/rules/scripted_game.h"
+#include "diagnostics/rules/simple_double_ko_data.h"
+#include "diagnostics/rules/situational_double_ko_data.h"
+
+namespace {
+
+ScriptedGame fightUnderSuperko(std::ostream& out, const char* moves) {
+  Rules rules = plainRules(KoRule::SITUATIONAL, ScoringRule::TERRITORY, TaxRule::NONE);
+  rules.komi = 6.5f;
+  ScriptedGame game(out, SituationalDoubleKoData::BOARD.parse(), P_WHITE, rules);
+  game.play("W pass, B pass, W pass, B (8,3)");
+  game.playPrintingBlocks(moves);
+  const BoardHistory& hist = game.hist;
+  testAssert(!hist.isGameFinished);
+  return game;
+}
+
+ScriptedGame fightUnderSimpleKo(std::ostream& out, int encorePhase, const char* moves) {
+  Rules rules = withSuicide(plainRules(KoRule::SIMPLE, ScoringRule::TERRITORY, TaxRule::ALL));
+  rules.komi = 6.5f;
+  ScriptedGame game(out, SimpleDoubleKoData::BOARD.parse(), P_BLACK, rules);
+  for (int phase = 0; phase < encorePhase; phase++) game.play("B pass, W pass");
+  game.playPrintingBlocks("B (7,2), W (6,0)");
+  game.playPrintingBlocks(moves);
+  return game;
+}
+
+}  // namespace
+
+void RulesCases::doubleKoUnderSuperko(std::ostringstream& out) {
+  fightUnderSuperko(out, "W (7,0), B (7,0), W (8,3)").printDebugInfo();
+  TestCommon::expect("Double ko death 1a", out, SituationalDoubleKoData::DEATH_1A);
+
+  fightUnderSuperko(out, "W (7,0), B (7,0), W (8,2)").printDebugInfo();
+  TestCommon::expect("Double ko death 1b", out, SituationalDoubleKoData::DEATH_1B);
+
+  fightUnderSuperko(out, "W (7,0), B (7,0), W (8,3), B (6,0), W (8,2), B (8,3), W pass").printIllegal(P_BLACK);
+  TestCommon::expect("Double ko death 1c", out, SituationalDoubleKoData::DEATH_1C);
+}
+
+void RulesCases::doubleKoUnderSimpleKo(std::ostringstream& out) {
+  fightUnderSimpleKo(out, 1, "B (8,3), W (7,1), B (6,1), W (8,2)").printDebugInfo();
+  TestCommon::expect("Double ko death 2a", out, SimpleDoubleKoData::DEATH_2A);
+
+  ScriptedGame longFight = fightUnderSimpleKo(out, 1, "B (8,3), W (7,1), B (7,1), W (8,3), B (6,1), W (8,2)");
+  longFight.playPrintingBlocks("B (5,0), W (7,2), B (5,0), W (7,1)");
+  longFight.printIllegal(P_BLACK);
+  longFight.playPrintingBlocks("B (7,2), W pass");
+  longFight.printIllegal(P_BLACK);
+  longFight.printDebugInfo();
+  TestCommon::expect("Double ko death 2b", out, SimpleDoubleKoData::DEATH_2B);
+
+  ScriptedGame shortFight = fightUnderSimpleKo(out, 2, "B (8,3), W (7,1)");
+  shortFight.play("B (7,1)");
+  shortFight.printDebugInfo();
+  TestCommon::expect("Double ko death 2c", out, SimpleDoubleKoData::DEATH_2C);
+
+  fightUnderSimpleKo(out, 1, "B (8,3), W (7,1), B (6,1), W (7,2), B (6,1), W (8,2), B (5,0)").printDebugInfo();
+  TestCommon::expect("Double ko death 2d", out, SimpleDoubleKoData::DEATH_2D);
+
+  fightUnderSimpleKo(out, 2, "B (5,0), W (7,1)").printDebugInfo();
+  TestCommon::expect("Double ko death 2e", out, SimpleDoubleKoData::DEATH_2E);
+
+  fightUnderSimpleKo(out, 2, "B (5,0), W (7,2)").printDebugInfo();
+  TestCommon::expect("Double ko death 2f", out, SimpleDoubleKoData::DEATH_2F);
+}

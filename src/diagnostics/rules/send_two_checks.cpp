@@ -1,0 +1,77 @@
+// When sending two and returning one ends the game, and when it is barred.
+
+#include "core/test_common.h"
+#include "diagnostics/rules/rules_checks.h"
+#include "diagnostics/rules/scripted_game.h"
+#include "diagnostics/rules/send_two_data.h"
+
+namespace {
+
+// These three moves bring the whole position back.
+constexpr const char* CYCLE = "B (4,3), W (4,5), B (4,4)";
+
+struct SendTwoSetup {
+  KoRule koRule;
+  bool initialPass = false;
+  bool button = false;
+};
+
+// Leaves black to move, in the same position with or without the initial pass.
+ScriptedGame startSendingTwo(std::ostream& out, SendTwoSetup setup) {
+  const Rules rules{.koRule = setup.koRule,
+                    .taxRule = TaxRule::SEKI,
+                    .multiStoneSuicideLegal = false,
+                    .hasButton = setup.button,
+                    .komi = setup.button ? 0.5f : 0.0f};
+  const BoardDiagram& diagram = setup.initialPass ? SendTwoData::OPEN_BOARD : SendTwoData::CLOSED_BOARD;
+  ScriptedGame game(out, diagram.parse(), P_BLACK, rules);
+  if (setup.initialPass) game.play("B (2,2), W pass");
+  return game;
+}
+
+void cycleAndPass(ScriptedGame& game, bool passEndsGame) {
+  const BoardHistory& hist = game.hist;
+  game.play(CYCLE);
+  testAssert(!hist.isGameFinished);
+  game.play("W pass");
+  if (passEndsGame) {
+    testAssert(hist.isGameFinished);
+    game.printResult();
+  } else {
+    testAssert(!hist.isGameFinished);
+    game.printIllegal(P_BLACK);
+  }
+}
+
+}  // namespace
+
+void RulesCases::sendingTwoUnderSimpleKo(std::ostringstream& out) {
+  ScriptedGame plain = startSendingTwo(out, {.koRule = KoRule::SIMPLE, .initialPass = true});
+  cycleAndPass(plain, /*passEndsGame=*/true);
+  TestCommon::expect("Sending two returning one initial pass WITHOUT button, simple", out, SendTwoData::RESULT);
+
+  // The initial pass only takes the button, so it needs another round to pass twice in the same situation.
+  ScriptedGame withButton = startSendingTwo(out, {.koRule = KoRule::SIMPLE, .initialPass = true, .button = true});
+  cycleAndPass(withButton, /*passEndsGame=*/false);
+  cycleAndPass(withButton, /*passEndsGame=*/true);
+  TestCommon::expect("Sending two returning one initial pass WITH button, simple", out,
+                     SendTwoData::RESULT_WITH_BUTTON);
+}
+
+void RulesCases::sendingTwoUnderSuperko(std::ostringstream& out) {
+  ScriptedGame plain = startSendingTwo(out, {.koRule = KoRule::SITUATIONAL});
+  cycleAndPass(plain, /*passEndsGame=*/false);
+  TestCommon::expect("Sending two returning one NO initial pass WITHOUT button, SSK", out, SendTwoData::CYCLE_BARRED);
+
+  // Taking the button allows the cycle once more.
+  ScriptedGame withButton = startSendingTwo(out, {.koRule = KoRule::SITUATIONAL, .button = true});
+  cycleAndPass(withButton, /*passEndsGame=*/false);
+  withButton.say("--");
+  cycleAndPass(withButton, /*passEndsGame=*/false);
+  TestCommon::expect("Sending two returning one NO initial pass WITH button, SSK", out,
+                     SendTwoData::SECOND_CYCLE_BARRED);
+
+  ScriptedGame buttonTaken = startSendingTwo(out, {.koRule = KoRule::SITUATIONAL, .initialPass = true, .button = true});
+  cycleAndPass(buttonTaken, /*passEndsGame=*/false);
+  TestCommon::expect("Sending two returning one initial pass WITH button, SSK", out, SendTwoData::CYCLE_BARRED);
+}
