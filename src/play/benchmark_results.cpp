@@ -11,6 +11,7 @@
 #include "core/rand.h"
 #include "fileio/compact_sgf.h"
 #include "nn/nn_evaluator.h"
+#include "play/evaluator_stats.h"
 #include "search/search.h"
 
 namespace PlayUtils {
@@ -132,7 +133,7 @@ BenchmarkResults runBenchmark(const SearchParams& params, const CompactSgf& sgf,
 
   run.numNNEvals = static_cast<int64_t>(nnEval.numRowsProcessed());
   run.numNNBatches = static_cast<int64_t>(nnEval.numBatchesProcessed());
-  run.avgBatchSize = run.numNNBatches > 0 ? nnEval.averageRowsPerBatch() : 0.0;
+  run.avgBatchSize = EvaluatorStats::averageBatchSize(nnEval);
   report.out << "\r"
              << (report.printElo ? run.toStringWithElo(report.baseline, report.secondsPerGameMove) : run.toString())
              << std::endl;

@@ -14,9 +14,6 @@
 namespace Play {
 namespace {
 
-constexpr int LOGGED_PV_LEN = 25;
-constexpr int LOGGED_CHILDREN = 10;
-
 // A game can be several of these at once; the first that applies names it.
 GameMode getGameMode(const GameStart& start) {
   const GameInitProperties& props = start.gameProps;
@@ -67,10 +64,7 @@ void logSearch(const Search& bot, Loc move, const GameInitProperties& gameProps,
   if (gameProps.hintAppliesTo(board, hist)) out << "HintLoc " << Location::toString(gameProps.hintLoc, board) << "\n";
   out << "Policy surprise " << bot.getPolicySurprise() << "\n";
   out << "Raw WL " << bot.getRootRawNNValuesRequireSuccess().winLossValue << "\n";
-  out << "PV: ";
-  bot.printPV(out, bot.getRootNode(), LOGGED_PV_LEN);
-  out << "\nTree:\n";
-  bot.printTree(out, bot.getRootNode(), {.maxChildrenToShow = LOGGED_CHILDREN}, P_WHITE);
+  PlayUtils::printPVAndTopMoves(out, bot, P_WHITE);
   logger.write(out.view());
 }
 

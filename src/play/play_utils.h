@@ -141,6 +141,9 @@ Loc maybeFriendlyPass(const PassSettings& settings, Player pla, Loc moveLoc, Sea
 
 // ---- Logging
 
+// How every log of a search ends: its principal variation, then a line for each of its best moves.
+void printPVAndTopMoves(std::ostream& out, const Search& search, Player perspective);
+
 // The board, counters, principal variation and top moves of the search that the idle bot has just finished.
 // A `timeTaken` of NaN is left out.
 void printGenmoveLog(std::ostream& out, const AsyncBot& bot, const NNEvaluator& nnEval, Loc moveLoc, double timeTaken,

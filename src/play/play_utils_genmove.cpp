@@ -3,7 +3,6 @@
 #include <cmath>
 #include <ostream>
 
-#include "nn/nn_evaluator.h"
 #include "play/borrowed_search.h"
 #include "play/evaluator_stats.h"
 #include "play/play_utils.h"
@@ -127,6 +126,13 @@ Loc maybeFriendlyPass(const PassSettings& settings, Player pla, Loc moveLoc, Sea
   return isAboutAsGoodFor(pla, afterPass, afterMove) ? Board::PASS_LOC : moveLoc;
 }
 
+void printPVAndTopMoves(std::ostream& out, const Search& search, Player perspective) {
+  out << "PV: ";
+  search.printPV(out, search.getRootNode(), LOGGED_PV_LEN);
+  out << "\nTree:\n";
+  search.printTree(out, search.getRootNode(), {.maxDepth = 1, .maxChildrenToShow = LOGGED_NUM_MOVES}, perspective);
+}
+
 void printGenmoveLog(std::ostream& out, const AsyncBot& bot, const NNEvaluator& nnEval, Loc moveLoc, double timeTaken,
                      Player perspective) {
   const Search& search = bot.getSearch();
@@ -140,10 +146,7 @@ void printGenmoveLog(std::ostream& out, const AsyncBot& bot, const NNEvaluator& 
     const bool favoursOpponent = search.getRootPla() == opponentOf(search.getPlayoutDoublingAdvantagePla());
     out << "PlayoutDoublingAdvantage: " << (favoursOpponent ? -advantage : advantage) << "\n";
   }
-  out << "PV: ";
-  search.printPV(out, search.getRootNode(), LOGGED_PV_LEN);
-  out << "\nTree:\n";
-  search.printTree(out, search.getRootNode(), {.maxDepth = 1, .maxChildrenToShow = LOGGED_NUM_MOVES}, perspective);
+  printPVAndTopMoves(out, search, perspective);
 }
 
 }  // namespace PlayUtils

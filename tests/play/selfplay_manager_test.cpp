@@ -81,7 +81,8 @@ TEST_F(SelfplayManagerTest, KeepsTheLatestNetworkAndThoseInUse) {
   manager.finish();
   EXPECT_THAT(log.text(), AllOf(HasSubstr("Data write loop cleaned up and terminating for held"),
                                 HasSubstr("Data write loop cleaned up and terminating for latest"),
-                                HasSubstr(": Final cleanup of net: /dev/null\n"), HasSubstr(": Final NN rows: 0\n")));
+                                HasSubstr(": Final cleanup of net: /dev/null\n"), HasSubstr(": Final NN rows: 0\n"),
+                                HasSubstr(": Final NN avg batch size: 0\n")));
 }
 
 TEST_F(SelfplayManagerTest, NoGameIsLostWhileNetworksChange) {
