@@ -1,6 +1,5 @@
 #include "play/match_pairer.h"
 
-#include <algorithm>
 #include <utility>
 
 #include "core/config_parser.h"
@@ -19,12 +18,19 @@ constexpr int MAX_BOT_IDX = 4096;
 }  // namespace
 
 MatchPairer::MatchPairer(const ConfigParser& cfg, std::vector<BotSpec> bots, Mode mode, std::vector<bool> excludeBot)
-    : bots_(std::move(bots)), excludeBot_(std::move(excludeBot)), blackPriority_(bots_.size(), 0) {
+    : bots_(std::move(bots)),
+      excludeBot_(std::move(excludeBot)),
+      isSecondary_(bots_.size(), false),
+      blackPriority_(bots_.size(), 0) {
   excludeBot_.resize(bots_.size(), false);
   for (size_t i = 0; i < bots_.size(); i++) bots_[i].botIdx = static_cast<int>(i);
 
   if (mode == Mode::MATCH) {
-    if (cfg.contains("secondaryBots")) secondaryBots_ = cfg.getInts("secondaryBots", 0, MAX_BOT_IDX);
+    if (cfg.contains("secondaryBots")) {
+      for (size_t bot : cfg.getInts("secondaryBots", 0, MAX_BOT_IDX)) {
+        if (bot < bots_.size()) isSecondary_[bot] = true;
+      }
+    }
     for (size_t i = 0; i < bots_.size(); i++) {
       const std::string key = "blackPriority" + std::to_string(i);
       if (cfg.contains(key)) blackPriority_[i] = cfg.getInt(key);
@@ -72,12 +78,11 @@ MatchPairer::Pairing MatchPairer::getMatchupPairUnsynchronized() {
 }
 
 std::vector<MatchPairer::Pairing> MatchPairer::allowedPairings() const {
-  const auto isSecondary = [this](int bot) { return std::ranges::count(secondaryBots_, bot) > 0; };
   const int numBots = static_cast<int>(bots_.size());
   std::vector<Pairing> pairings;
   for (int i = 0; i < numBots; i++) {
     for (int j = i + 1; j < numBots; j++) {
-      if (excludeBot_[i] || excludeBot_[j] || (isSecondary(i) && isSecondary(j))) continue;
+      if (excludeBot_[i] || excludeBot_[j] || (isSecondary_[i] && isSecondary_[j])) continue;
       pairings.push_back({i, j});
     }
   }

@@ -44,7 +44,7 @@ class MatchPairer {
 
   std::vector<BotSpec> bots_;
   std::vector<bool> excludeBot_;
-  std::vector<int> secondaryBots_;
+  std::vector<bool> isSecondary_;
   std::vector<int> blackPriority_;
   int64_t numGamesTotal_ = 0;
   int matchRepFactor_ = 1;

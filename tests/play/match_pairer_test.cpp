@@ -36,7 +36,7 @@ class MatchPairerTest : public testing::Test {
 };
 
 TEST_F(MatchPairerTest, EveryRoundPlaysEachAllowedPairWithBothColours) {
-  const std::vector<std::string> games = pairAll("abCde", "numGamesTotal=20;secondaryBots=1,3");
+  const std::vector<std::string> games = pairAll("abCde", "numGamesTotal=20;secondaryBots=1,3,4096");
   ASSERT_EQ(games.size(), 20u);
   for (std::span<const std::string> round : {std::span(games).first(10), std::span(games).last(10)}) {
     EXPECT_THAT(std::vector(round.begin(), round.end()),
