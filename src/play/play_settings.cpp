@@ -5,21 +5,17 @@
 #include <variant>
 
 #include "core/config_parser.h"
+#include "play/key_range.h"
 
 namespace {
 
 using S = PlaySettings;
 
-struct Range {
-  double min = 0.0;
-  double max = 0.0;
-};
-
-constexpr Range ZERO_TO_ONE = {0.0, 1.0};
-constexpr Range FORK_PROB = {0.0, 0.5};
-constexpr Range FORK_CHOICES = {1, 100};
-constexpr Range QUICK_VISITS = {1, 10000};
-constexpr Range VISITS = {1, 10000000};
+constexpr KeyRange ZERO_TO_ONE = {0.0, 1.0};
+constexpr KeyRange FORK_PROB = {0.0, 0.5};
+constexpr KeyRange FORK_CHOICES = {1, 100};
+constexpr KeyRange QUICK_VISITS = {1, 10000};
+constexpr KeyRange VISITS = {1, 10000000};
 
 // A field that holds a whole number in a double.
 struct WholeNumber {
@@ -29,7 +25,7 @@ struct WholeNumber {
 struct Key {
   const char* name;
   std::variant<bool S::*, int S::*, float S::*, double S::*, WholeNumber> field;
-  Range range = {};
+  KeyRange range = {};
   // A key without one is required. A double holds the values of all four types exactly.
   std::optional<double> fallback = std::nullopt;
   // Read only when `name` is absent.
@@ -96,13 +92,8 @@ class KeyReader {
   template <typename T>
   T read() const {
     if (key_.fallback && !cfg_.contains(name_)) return static_cast<T>(*key_.fallback);
-    return parse(static_cast<T>(key_.range.min), static_cast<T>(key_.range.max));
+    return readKey<T>(cfg_, name_, key_.range);
   }
-
-  bool parse(bool /*min*/, bool /*max*/) const { return cfg_.getBool(name_); }
-  int parse(int min, int max) const { return cfg_.getInt(name_, min, max); }
-  float parse(float min, float max) const { return cfg_.getFloat(name_, min, max); }
-  double parse(double min, double max) const { return cfg_.getDouble(name_, min, max); }
 
   const ConfigParser& cfg_;
   const Key& key_;

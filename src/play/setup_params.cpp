@@ -1,5 +1,6 @@
 #include <variant>
 
+#include "play/key_range.h"
 #include "play/setup.h"
 
 namespace Setup {
@@ -9,7 +10,7 @@ using P = SearchParams;
 
 constexpr int MAX_BOTS = 4096;
 
-// Doubles hold every bound and default exactly, so one table serves the fields of all types.
+// Defaults are doubles, as the bounds are, whatever the type of their field.
 constexpr double NO_COUNT_LIMIT = P::NO_VISIT_LIMIT;
 constexpr double NO_TIME_LIMIT = P::NO_TIME_LIMIT;
 constexpr double ON = 1.0;
@@ -33,16 +34,11 @@ double defaultUseNonBuggyLcb(const SearchParams& /*params*/, SetupMode mode) {
   return mode == MODE_SELFPLAY || mode == MODE_TINY_NN ? OFF : ON;
 }
 
-struct Range {
-  double min = 0.0;
-  double max = 0.0;
-};
-
 struct SearchKey {
   const char* name;
   std::variant<double P::*, float P::*, int P::*, uint32_t P::*, int64_t P::*, bool P::*, Player P::*> field;
   std::variant<double, DerivedDefault, std::monostate> fallback;
-  Range range = {};
+  KeyRange range = {};
 };
 
 // In reading order, which decides the key that is reported when several are wrong.
@@ -127,19 +123,10 @@ constexpr SearchKey SEARCH_KEYS[] = {
 // `name` is the key as it stands in the configuration, with or without the bot's number.
 template <typename T>
 T readValue(const ConfigParser& cfg, const std::string& name, const SearchKey& key) {
-  const auto [min, max] = key.range;
-  if constexpr (std::is_same_v<T, double>) {
-    return cfg.getDouble(name, min, max);
-  } else if constexpr (std::is_same_v<T, float>) {
-    return cfg.getFloat(name, static_cast<float>(min), static_cast<float>(max));
-  } else if constexpr (std::is_same_v<T, int64_t>) {
-    return cfg.getInt64(name, static_cast<int64_t>(min), static_cast<int64_t>(max));
-  } else if constexpr (std::is_same_v<T, bool>) {
-    return cfg.getBool(name);
-  } else if constexpr (std::is_same_v<T, Player>) {
+  if constexpr (std::is_same_v<T, Player>) {
     return parsePlayer(key.name, cfg.getString(name));
   } else {
-    return static_cast<T>(cfg.getInt(name, static_cast<int>(min), static_cast<int>(max)));
+    return readKey<T>(cfg, name, key.range);
   }
 }
 

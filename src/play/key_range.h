@@ -1,0 +1,30 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <type_traits>
+
+#include "core/config_parser.h"
+
+// The values that a key in a table of settings may have, both ends included. Doubles hold the bounds of every numeric
+// type exactly, so one table serves fields of all types. A bool has no use for it.
+struct KeyRange {
+  double min = 0.0;
+  double max = 0.0;
+};
+
+// Reads a required key with the getter for T.
+template <typename T>
+T readKey(const ConfigParser& cfg, const std::string& key, KeyRange range) {
+  if constexpr (std::is_same_v<T, bool>) {
+    return cfg.getBool(key);
+  } else if constexpr (std::is_same_v<T, double>) {
+    return cfg.getDouble(key, range.min, range.max);
+  } else if constexpr (std::is_same_v<T, float>) {
+    return cfg.getFloat(key, static_cast<float>(range.min), static_cast<float>(range.max));
+  } else if constexpr (std::is_same_v<T, int64_t>) {
+    return cfg.getInt64(key, static_cast<int64_t>(range.min), static_cast<int64_t>(range.max));
+  } else {
+    return static_cast<T>(cfg.getInt(key, static_cast<int>(range.min), static_cast<int>(range.max)));
+  }
+}
