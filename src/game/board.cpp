@@ -19,15 +19,9 @@ constinit Hash128 Board::ZOBRIST_SIZE_Y_HASH[MAX_LEN + 1];
 
 namespace {
 
-uint64_t drawWord(Rand& rand) {
-  const uint64_t low = rand.nextUInt();
-  const uint64_t high = rand.nextUInt();
-  return low | (high << 32);
-}
-
 Hash128 drawHash(Rand& rand) {
-  const uint64_t hash0 = drawWord(rand);
-  const uint64_t hash1 = drawWord(rand);
+  const uint64_t hash0 = rand.nextUInt64();
+  const uint64_t hash1 = rand.nextUInt64();
   return Hash128(hash0, hash1);
 }
 

@@ -41,13 +41,10 @@ void checkEloCase(const EloCase& eloCase) {
   const std::vector<double> elos =
       ComputeElos::computeElos(winMatrix, numPlayers, eloCase.priorWL, eloCase.maxIters, 1e-5, &progress);
 
-  const auto require = [](bool holds, const std::string& condition) {
-    if (!holds) TestCommon::testAssertFailed(condition.c_str(), __FILE__, __LINE__);
-  };
-  require(std::ssize(elos) == numPlayers, Global::strprintf("elos.size() == %d", numPlayers));
+  TestCommon::assertThat(std::ssize(elos) == numPlayers, Global::strprintf("elos.size() == %d", numPlayers));
   for (int i = 0; i < numPlayers; i++) {
-    require(std::abs(elos[i] - eloCase.expected[i]) < 0.01,
-            Global::strprintf("approxEqual(elos[%d], %g, testTolerance)", i, eloCase.expected[i]));
+    TestCommon::assertThat(std::abs(elos[i] - eloCase.expected[i]) < 0.01,
+                           Global::strprintf("approxEqual(elos[%d], %g, testTolerance)", i, eloCase.expected[i]));
   }
 }
 
