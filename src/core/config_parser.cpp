@@ -258,10 +258,6 @@ int ConfigParser::getIntOr(const std::string& key, int min, int max, int fallbac
   return contains(key) ? getInt(key, min, max) : fallback;
 }
 
-int64_t ConfigParser::getInt64Or(const std::string& key, int64_t min, int64_t max, int64_t fallback) const {
-  return contains(key) ? getInt64(key, min, max) : fallback;
-}
-
 float ConfigParser::getFloatOr(const std::string& key, float min, float max, float fallback) const {
   return contains(key) ? getFloat(key, min, max) : fallback;
 }

@@ -71,7 +71,6 @@ class ConfigParser {
   bool getBoolOr(const std::string& key, bool fallback) const;
   EnabledSetting getEnabledOr(const std::string& key, EnabledSetting fallback) const;
   int getIntOr(const std::string& key, int min, int max, int fallback) const;
-  int64_t getInt64Or(const std::string& key, int64_t min, int64_t max, int64_t fallback) const;
   float getFloatOr(const std::string& key, float min, float max, float fallback) const;
   double getDoubleOr(const std::string& key, double min, double max, double fallback) const;
 
