@@ -42,6 +42,18 @@ TEST(ConfigParser, RefusesBadFiles) {
                 ", you probably didn't mean to do this, please delete one of them");
 }
 
+TEST(ConfigParser, IsInitializedExactlyOnce) {
+  ConfigParser cfg;
+  std::istringstream bad("a = 1\nb");
+  EXPECT_THROW(cfg.initialize(bad), IOError);
+  EXPECT_EQ(errorOf([&] { ConfigParser{cfg}; }), "Can only copy a ConfigParser which has been initialized.");
+
+  std::istringstream good("a = 2");
+  cfg.initialize(good);
+  EXPECT_EQ(cfg.getInt("a"), 2);
+  EXPECT_EQ(errorOf([&] { cfg.initialize(good); }), "ConfigParser already initialized, cannot initialize again");
+}
+
 TEST(ConfigParser, NamesKeyAndFileForBadValues) {
   struct Case {
     std::string value;

@@ -60,6 +60,19 @@ TEST(Files, AFailedReplacementLeavesTheOldFile) {
   EXPECT_THAT(filesBelow(dir.path()), ElementsAre(file));
 }
 
+TEST(Files, AReplacementKeepsLinksAndPermissions) {
+  namespace fs = std::filesystem;
+  const TempDir dir;
+  const std::string file = dir.write("file", "old");
+  const fs::perms ownerOnly = fs::perms::owner_read | fs::perms::owner_write;
+  fs::permissions(file, ownerOnly);
+  fs::create_symlink(file, dir.path("link"));
+
+  replaceFile(dir.path("link"), "new");
+  EXPECT_EQ(Global::readFile(file), "new");
+  EXPECT_EQ(fs::status(file).permissions(), ownerOnly);
+}
+
 TEST(Logger, AppendsWholeEntriesAndWarnsOfAFileItCannotOpen) {
   const TempDir dir;
   Logger logger;

@@ -21,6 +21,24 @@ TEST(Board, RefusesSizesOutOfRange) {
   }
 }
 
+TEST(Location, FindsTheMiddleOfOddAndEvenSides) {
+  const auto centralPoints = [](const Board& board) {
+    std::string points;
+    for (Loc loc : board.points()) {
+      if (Location::isCentral(loc, board.x_size, board.y_size)) points += Location::toString(loc, board);
+    }
+    return points;
+  };
+  const Board odd(5, 3);
+  const Board mixed(4, 3);
+  EXPECT_EQ(centralPoints(odd), "C2");
+  EXPECT_EQ(centralPoints(mixed), "B2C2");
+  EXPECT_EQ(Location::getCenterLoc(5, 3), at(odd, "C2"));
+  EXPECT_EQ(Location::getCenterLoc(4, 3), Board::NULL_LOC);
+  EXPECT_EQ(Location::getMirrorLoc(at(mixed, "B1"), 4, 3), at(mixed, "C3"));
+  EXPECT_EQ(Location::getMirrorLoc(Board::PASS_LOC, 4, 3), Board::PASS_LOC);
+}
+
 TEST(Board, SetStoneEditsAPosition) {
   struct Case {
     const char* point;
