@@ -21,21 +21,21 @@ class AnalysisJsonWriter {
         board_(board),
         history_(history),
         options_(options),
-        side_(isPlayer(options.perspective) ? options.perspective : search.rootPla) {}
+        side_(sideOf(options.perspective, search.rootPla)) {}
 
   json moveInfo(const AnalysisData& data) const {
     json info = {
         {"move", Location::toString(data.move, board_)},
         {"visits", data.numVisits},
         {"utility", fromSideOf(side_, data.utility)},
-        {"winrate", winrate((data.winLossValue + 1.0) * 0.5)},
+        {"winrate", winrateFromSideOf(side_, (data.winLossValue + 1.0) * 0.5)},
         // The older name of the lead, which clients still read.
         {"scoreMean", fromSideOf(side_, data.lead)},
         {"scoreSelfplay", fromSideOf(side_, data.scoreMean)},
         {"scoreLead", fromSideOf(side_, data.lead)},
         {"scoreStdev", data.scoreStdev},
         {"prior", data.policyPrior},
-        {"lcb", winrate(PlayUtils::getWinrateWithLcbMargin(search_, data, search_.rootPla))},
+        {"lcb", winrateFromSideOf(side_, PlayUtils::getWinrateWithLcbMargin(search_, data, search_.rootPla))},
         {"utilityLcb", fromSideOf(side_, data.lcb)},
         {"order", data.order},
     };
@@ -59,7 +59,7 @@ class AnalysisJsonWriter {
     }
     return {
         {"visits", values.visits},
-        {"winrate", winrate((values.winLossValue + 1.0) * 0.5)},
+        {"winrate", winrateFromSideOf(side_, (values.winLossValue + 1.0) * 0.5)},
         {"scoreSelfplay", fromSideOf(side_, values.expectedScore)},
         {"scoreLead", fromSideOf(side_, values.lead)},
         {"scoreStdev", values.expectedScoreStdev},
@@ -76,8 +76,6 @@ class AnalysisJsonWriter {
   }
 
  private:
-  double winrate(double whiteWinrate) const { return side_ == P_BLACK ? 1.0 - whiteWinrate : whiteWinrate; }
-
   const Search& search_;
   const Board& board_;
   const BoardHistory& history_;

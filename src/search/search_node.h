@@ -19,6 +19,15 @@ constexpr double fromSideOf(Player pla, double whiteValue) {
   return pla == P_BLACK ? -whiteValue : whiteValue;
 }
 
+constexpr double winrateFromSideOf(Player pla, double whiteWinrate) {
+  return pla == P_BLACK ? 1.0 - whiteWinrate : whiteWinrate;
+}
+
+// A perspective is black, white, or empty for whoever is to move.
+constexpr Player sideOf(Player perspective, Player plaToMove) {
+  return isPlayer(perspective) ? perspective : plaToMove;
+}
+
 inline double getStdev(double mean, double meanSq) {
   return std::sqrt(std::max(0.0, meanSq - mean * mean));
 }

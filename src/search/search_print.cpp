@@ -109,7 +109,7 @@ void Search::printRootEndingScoreValueBonus(std::ostream& out) const {
 void Search::printRootOwnershipMap(std::ostream& out, Player perspective) const {
   const auto output = getRootNNOutput();
   if (!output || !output->whiteOwnerMap) return;
-  const Player side = isPlayer(perspective) ? perspective : rootPla;
+  const Player side = sideOf(perspective, rootPla);
   printGrid(out, rootBoard, [&](int x, int y) { return 100.0 * fromSideOf(side, output->whiteOwnerMap->atXY(x, y)); });
 }
 
@@ -122,7 +122,7 @@ void Search::printRootPolicyMap(std::ostream& out) const {
 void Search::printTree(std::ostream& out, const SearchNode* start, const TreePrintOptions& options,
                        Player perspective) const {
   if (!start) return;
-  if (!isPlayer(perspective)) perspective = start->nextPla;
+  perspective = sideOf(perspective, start->nextPla);
   const Loc startMove = isRoot(*start) ? Board::NULL_LOC : start->prevMoveLoc;
   std::vector<TreeLine> pending = {{getAnalysisDataOfSingleChild(start, startMove, 0.0, {}, options.maxPVDepth)}};
   const int64_t origVisits = pending.front().data.numVisits;

@@ -252,6 +252,22 @@ def test_genmove_analyze_reports_and_plays(perspective, flips):
         engine.play_through("final_score => = W+7.5")
 
 
+def test_a_lost_game_is_resigned_after_the_configured_turns():
+    # Black can only pass, after which White has won.
+    overrides = "conservativePass=false,allowResignation=true,resignThreshold=-0.5,resignConsecTurns=2,ogsChatToStderr=true"
+    with Engine(overrides=overrides + ",maxVisits=50") as engine:
+        engine.play_through(
+            """
+            play w pass
+            genmove_analyze b allow b pass 1 => =...play pass
+            play w pass
+            genmove_analyze b allow b pass 1 => =...play resign
+            printsgf => = ...;W[];B[];W[]...)
+            """
+        )
+        assert len(re.findall(r"CHAT:Visits \d+ Winrate \d\.\d\d% ScoreLead -\S+ ScoreStdev \S+ PV pass", engine.stderr())) == 2
+
+
 def test_a_failed_search_is_an_error_reply():
     with Engine(model=write_model_that_fails_under_territory_scoring()) as engine:
         engine.play_through(

@@ -21,8 +21,9 @@ int readNumAnalysisThreads(const ConfigParser& cfg, std::optional<int> flag) {
     throw StringError("When specifying numAnalysisThreads in the config (" + cfg.getFileName() +
                       "), it is redundant and disallowed to also specify it via -analysis-threads");
   }
-  if (*flag < 1 || *flag > MAX_THREADS)
+  if (*flag < 1 || *flag > MAX_THREADS) {
     throw StringError("Invalid value for numAnalysisThreads: " + Global::intToString(*flag));
+  }
   return *flag;
 }
 

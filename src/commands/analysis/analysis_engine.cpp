@@ -45,8 +45,9 @@ json parseRequestLine(const std::string& line) {
   if (nestsDeeperThan(request, MAX_NESTING)) {
     throw LineError{unparsable(Global::strprintf("Nested more than %d levels deep", MAX_NESTING))};
   }
-  if (!request.is_object())
+  if (!request.is_object()) {
     throw LineError{"Request line was valid json but was not an object, ignoring: " + toJsonLine(request)};
+  }
   if (!request.contains("id") || !request["id"].is_string())
     throw LineError{R"(Request must have a string "id" field)"};
   return request;
@@ -116,16 +117,16 @@ void AnalysisEngine::handleLine(const std::string& line) {
     request = parseRequestLine(line);
     handleRequest(request);
   } catch (const LineError& error) {
-    pushToWrite({{"error", error.message}});
+    reportError(error.message);
   } catch (const FieldError& error) {
-    pushToWrite({{"error", error.message}, {"field", error.field}, {"id", request["id"]}});
+    reportErrorForId(request["id"], error.field, error.message);
   }
 }
 
 void AnalysisEngine::handleRequest(json& request) {
   if (!request.contains("action") || !request["action"].is_string()) {
     const auto warn = [&](const std::string& field, const std::string& message) {
-      pushToWrite({{"warning", message}, {"field", field}, {"id", request["id"]}});
+      reportWarningForId(request["id"], field, message);
     };
     return enqueue(parseAnalysisQuery(request, {settings_.defaults, cfg_, nnEval_, warn}));
   }
@@ -234,10 +235,23 @@ std::unique_ptr<AsyncBot> AnalysisEngine::makeBot(const std::string& seed) const
   return std::make_unique<AsyncBot>(settings_.defaults.params.search, nnEval_, logger_, seed);
 }
 
+void AnalysisEngine::reportError(const std::string& message) {
+  pushToWrite({{"error", message}});
+}
+
+void AnalysisEngine::reportErrorForId(const std::string& id, const std::string& field, const std::string& message) {
+  pushToWrite({{"error", message}, {"field", field}, {"id", id}});
+}
+
+void AnalysisEngine::reportWarningForId(const std::string& id, const std::string& field, const std::string& message) {
+  pushToWrite({{"warning", message}, {"field", field}, {"id", id}});
+}
+
 bool AnalysisEngine::reportAnalysis(const AnalyzeRequest& request, const Search& search, bool isDuringSearch) {
   json response = startResponse(request, isDuringSearch);
-  if (!search.getAnalysisJson(search.getRootBoard(), search.getRootHist(), request.query->report, response))
+  if (!search.getAnalysisJson(search.getRootBoard(), search.getRootHist(), request.query->report, response)) {
     return false;
+  }
   pushToWrite(response);
   return true;
 }

@@ -75,6 +75,9 @@ class AnalysisEngine {
   std::unique_ptr<AsyncBot> makeBot(const std::string& seed) const;
 
   // On any thread.
+  void reportError(const std::string& message);
+  void reportErrorForId(const std::string& id, const std::string& field, const std::string& message);
+  void reportWarningForId(const std::string& id, const std::string& field, const std::string& message);
   bool reportAnalysis(const AnalyzeRequest& request, const Search& search, bool isDuringSearch);
   void reportNoAnalysis(const AnalyzeRequest& request);
   void pushToWrite(const nlohmann::json& response);

@@ -201,8 +201,9 @@ void QueryReader::overrideSettings(const QueryField& field) {
   if (!field.value.is_object()) field.fail("Must be an object");
   if (field.value.empty()) return;
   ConfigParser::KeyValues overrides;
-  for (const auto& member : field.value.items())
+  for (const auto& member : field.value.items()) {
     overrides[member.key()] = QueryField{field.key, member.value()}.asText();
+  }
 
   ConfigParser cfg(context_.cfg);
   cfg.markAllKeysUsedWithPrefix("");

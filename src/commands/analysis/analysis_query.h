@@ -16,12 +16,6 @@
 
 class NNEvaluator;
 
-// Thrown for a fault in one field of a request. The message may quote any bytes, zero included.
-struct FieldError {
-  std::string field;
-  std::string message;
-};
-
 // What a query's overrideSettings can change.
 struct AnalysisParams {
   SearchParams search;

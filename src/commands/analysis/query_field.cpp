@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "commands/analysis/analysis_query.h"
 #include "game/board.h"
 
 using nlohmann::json;

@@ -8,6 +8,12 @@
 
 #include "game/types.h"
 
+// Thrown for a fault in one field of a request. The message may quote any bytes, zero included.
+struct FieldError {
+  std::string field;
+  std::string message;
+};
+
 struct BoardSize {
   int x;
   int y;

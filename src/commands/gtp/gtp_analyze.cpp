@@ -78,10 +78,7 @@ class ArgumentParser {
 class ReportWriter {
  public:
   ReportWriter(const Search& search, const GtpAnalyzeOptions& options, const GtpReportSettings& settings)
-      : search_(search),
-        options_(options),
-        settings_(settings),
-        flipped_(reportsForBlack(settings.perspective, options.pla)) {
+      : search_(search), options_(options), settings_(settings), side_(sideOf(settings.perspective, options.pla)) {
     if (options.format == Format::Plain) out_ << std::showpoint;
   }
 
@@ -95,17 +92,16 @@ class ReportWriter {
     }
     if (options_.showOwnership) {
       out_ << " ownership";
-      for (double owner : search_.getAverageTreeOwnership(OWNERSHIP_MIN_WEIGHT)) out_ << " " << signedValue(owner);
+      for (double owner : search_.getAverageTreeOwnership(OWNERSHIP_MIN_WEIGHT))
+        out_ << " " << fromSideOf(side_, owner);
     }
     return out_.str() + "\n";
   }
 
  private:
-  double signedValue(double forWhite) const { return flipped_ ? -forWhite : forWhite; }
-  double probability(double forWhite) const { return flipped_ ? 1.0 - forWhite : forWhite; }
-  double winrate(const AnalysisData& move) const { return probability(0.5 * (1.0 + move.winLossValue)); }
+  double winrate(const AnalysisData& move) const { return winrateFromSideOf(side_, 0.5 * (1.0 + move.winLossValue)); }
   double winrateLcb(const AnalysisData& move) const {
-    return probability(PlayUtils::getWinrateWithLcbMargin(search_, move, options_.pla));
+    return winrateFromSideOf(side_, PlayUtils::getWinrateWithLcbMargin(search_, move, options_.pla));
   }
 
   void printLzAnalyzeInfo(const AnalysisData& move) {
@@ -115,10 +111,11 @@ class ReportWriter {
   }
 
   void printExtendedAnalyzeInfo(const AnalysisData& move) {
-    out_ << " utility " << signedValue(move.utility) << " winrate " << winrate(move);
-    out_ << " scoreMean " << signedValue(move.lead) << " scoreStdev " << move.scoreStdev;
-    out_ << " scoreLead " << signedValue(move.lead) << " scoreSelfplay " << signedValue(move.scoreMean);
-    out_ << " prior " << move.policyPrior << " lcb " << winrateLcb(move) << " utilityLcb " << signedValue(move.lcb);
+    out_ << " utility " << fromSideOf(side_, move.utility) << " winrate " << winrate(move);
+    out_ << " scoreMean " << fromSideOf(side_, move.lead) << " scoreStdev " << move.scoreStdev;
+    out_ << " scoreLead " << fromSideOf(side_, move.lead) << " scoreSelfplay " << fromSideOf(side_, move.scoreMean);
+    out_ << " prior " << move.policyPrior << " lcb " << winrateLcb(move) << " utilityLcb "
+         << fromSideOf(side_, move.lcb);
   }
 
   void printVariation(const AnalysisData& move) {
@@ -136,7 +133,7 @@ class ReportWriter {
   const Search& search_;
   const GtpAnalyzeOptions& options_;
   const GtpReportSettings& settings_;
-  const bool flipped_;
+  const Player side_;
   std::ostringstream out_;
 };
 

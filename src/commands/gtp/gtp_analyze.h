@@ -33,8 +33,3 @@ struct GtpReportSettings {
 
 // One report with its line end, or nothing at all if there is no move to list. The search may be running.
 std::string makeAnalyzeLine(const Search& search, const GtpAnalyzeOptions& options, const GtpReportSettings& settings);
-
-// Whether values, which are White's, must be turned round when `pla` is to move.
-constexpr bool reportsForBlack(Player perspective, Player pla) {
-  return (isPlayer(perspective) ? perspective : pla) == P_BLACK;
-}

@@ -32,30 +32,46 @@ Number parseClockArg(const NumberKind<Number>& kind, const Args& args, size_t in
   return value;
 }
 
+double parseTimeArgNonNegative(const Args& args, size_t index, const std::string& description) {
+  return parseClockArg(SECONDS, args, index, description);
+}
+
+double parseTimeArgAnySign(const Args& args, size_t index, const std::string& description) {
+  return parseClockArg(SIGNED_SECONDS, args, index, description);
+}
+
+int parseByoYomiStonesArg(const Args& args, size_t index) {
+  return parseClockArg(COUNT, args, index, "byo-yomi overtime stones");
+}
+
+int parseByoYomiPeriodsArg(const Args& args, size_t index) {
+  return parseClockArg(COUNT, args, index, "byo-yomi overtime periods");
+}
+
 TimeControls parseCanadianFrom(const Args& args, size_t first, const std::string& periodDescription) {
-  const double mainTime = parseClockArg(SECONDS, args, first, "main time");
-  const double periodTime = parseClockArg(SECONDS, args, first + 1, periodDescription);
-  const int numStones = parseClockArg(COUNT, args, first + 2, "byo-yomi overtime stones");
+  const double mainTime = parseTimeArgNonNegative(args, first, "main time");
+  const double periodTime = parseTimeArgNonNegative(args, first + 1, periodDescription);
+  const int numStones = parseByoYomiStonesArg(args, first + 2);
   if (numStones > 0) return TimeControls::canadianOrByoYomiTime(mainTime, periodTime, 1, numStones);
   // The protocol's way of saying "no limit" is a period without stones.
   return periodTime > 0.0 ? TimeControls() : TimeControls::absoluteTime(mainTime);
 }
 
 TimeControls parseByoYomi(const Args& args) {
-  const double mainTime = parseClockArg(SECONDS, args, 1, "main time");
-  const double periodTime = parseClockArg(SECONDS, args, 2, "byo-yomi per-period time");
-  const int numPeriods = parseClockArg(COUNT, args, 3, "byo-yomi overtime periods");
+  const double mainTime = parseTimeArgNonNegative(args, 1, "main time");
+  const double periodTime = parseTimeArgNonNegative(args, 2, "byo-yomi per-period time");
+  const int numPeriods = parseByoYomiPeriodsArg(args, 3);
   if (numPeriods == 0) return TimeControls::absoluteTime(mainTime);
   return TimeControls::canadianOrByoYomiTime(mainTime, periodTime, numPeriods, 1);
 }
 
 template <bool CAPPED>
 TimeControls parseFischer(const Args& args) {
-  const double mainTime = parseClockArg(SECONDS, args, 1, "main time");
-  const double increment = parseClockArg(SECONDS, args, 2, "increment time");
+  const double mainTime = parseTimeArgNonNegative(args, 1, "main time");
+  const double increment = parseTimeArgNonNegative(args, 2, "increment time");
   if (!CAPPED) return TimeControls::fischerTime(mainTime, increment);
-  const double mainTimeLimit = parseClockArg(SIGNED_SECONDS, args, 3, "main time limit");
-  const double maxTimePerMove = parseClockArg(SIGNED_SECONDS, args, 4, "max time per move");
+  const double mainTimeLimit = parseTimeArgAnySign(args, 3, "main time limit");
+  const double maxTimePerMove = parseTimeArgAnySign(args, 4, "max time per move");
   const auto cap = [](double seconds) { return seconds < 0.0 ? MAX_TIME : seconds; };
   return TimeControls::fischerCappedTime(mainTime, increment, cap(mainTimeLimit), cap(maxTimePerMove));
 }
@@ -69,7 +85,7 @@ struct TimeSystem {
 constexpr TimeSystem TIME_SYSTEMS[] = {
     {"none", [](const Args&) { return TimeControls(); }},
     {"absolute",
-     [](const Args& args) { return TimeControls::absoluteTime(parseClockArg(SECONDS, args, 1, "main time")); }},
+     [](const Args& args) { return TimeControls::absoluteTime(parseTimeArgNonNegative(args, 1, "main time")); }},
     {"byoyomi", parseByoYomi},
     {"canadian", [](const Args& args) { return parseCanadianFrom(args, 1, "byo-yomi period time"); }},
     {.name = "fischer", .parse = parseFischer<false>, .isExtension = true},

@@ -97,10 +97,21 @@ bool GtpEngine::setPosition(std::span<const Move> stones) {
   for (const auto& [loc, pla] : stones) {
     if (!position.isOnBoard(loc) || position.colors[loc] != C_EMPTY || !position.setStone(loc, pla)) return false;
   }
-  if (std::ranges::any_of(stones, [&](const Move& stone) { return position.colors[stone.loc] != stone.pla; }))
+  if (std::ranges::any_of(stones, [&](const Move& stone) { return position.colors[stone.loc] != stone.pla; })) {
     return false;
+  }
   setUpStones(position, P_BLACK);
   return true;
+}
+
+void GtpEngine::placeFixedHandicap(int n) {
+  Board stones(board().x_size, board().y_size);
+  try {
+    PlayUtils::placeFixedHandicap(stones, n);
+  } catch (const StringError& error) {
+    throw StringError(std::string(error.what()) + ", try place_free_handicap");
+  }
+  setUpStones(stones, P_WHITE);
 }
 
 void GtpEngine::loadSgf(const std::string& fileName, std::optional<int> moveNumber) {
@@ -120,8 +131,9 @@ void GtpEngine::loadSgf(const std::string& fileName, std::optional<int> moveNumb
                         settings_.preventEncore);
 
   const bool keepsSize = sgf.xSize == board().x_size && sgf.ySize == board().y_size;
-  if (!keepsSize && (std::min(sgf.xSize, sgf.ySize) < 2 || !setOrResetBoardSize(sgf.xSize, sgf.ySize)))
+  if (!keepsSize && (std::min(sgf.xSize, sgf.ySize) < 2 || !setOrResetBoardSize(sgf.xSize, sgf.ySize))) {
     throw StringError("unacceptable size");
+  }
   if (!sgfRules.equalsIgnoringKomi(rules())) console_.announce("Changing rules to " + sgfRules.toJsonNoKomi());
   if (sgfRules.komi != rules().komi) console_.announce("Changing komi to " + Global::floatToString(sgfRules.komi));
   setPositionAndHistory(pla, position, std::move(record));
@@ -167,8 +179,9 @@ void GtpEngine::setRules(Rules newRules) {
   newRules.komi = rules().komi;
   bool supported = false;
   nnEval_->getSupportedRules(newRules, supported);
-  if (!supported)
+  if (!supported) {
     throw StringError("Rules " + newRules.toJsonNoKomi() + " are not supported by this neural net version");
+  }
 
   const Game oldGame = game_;
   const Player oldPla = nextPla();

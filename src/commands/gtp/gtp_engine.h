@@ -48,6 +48,7 @@ class GtpEngine {
   void setUpStones(const Board& stones, Player pla);
   // False if stones overlap or have no liberties.
   bool setPosition(std::span<const Move> stones);
+  void placeFixedHandicap(int n);
   // Plays the first moves of the record's main line, as many as there are by default.
   void loadSgf(const std::string& fileName, std::optional<int> moveNumber);
   bool play(Loc loc, Player pla);
@@ -82,7 +83,7 @@ class GtpEngine {
   std::shared_ptr<const NNOutput> evaluateRaw(int symmetry);
 
  private:
-  // The bot's root is always the result of playing these moves.
+  // The bot's root is the result of playing these moves. Its own history restarts whenever someone goes out of turn.
   struct Game {
     Rules rules;
     Board initialBoard{};
@@ -101,8 +102,8 @@ class GtpEngine {
 
   void useSearchStyle(const SearchStyle& style, double playoutDoublingAdvantage, Player avoidQXVDaggerHackPla);
   double playoutDoublingAdvantageFor(Player pla) const;
-  // Gives the bot the options and returns the callback that prints a report.
-  AsyncBot::AnalyzeCallback prepareAnalysis(const GtpAnalyzeOptions& options);
+  void applyAnalyzeOptions(const GtpAnalyzeOptions& options);
+  AsyncBot::AnalyzeCallback makeAnalyzeCallback(const GtpAnalyzeOptions& options) const;
   Loc searchForMove(const GenMoveRequest& request);
   void requireLegal(Loc loc, Player pla) const;
   void reportMove(const GenMoveRequest& request, Loc loc, double timeTaken) const;

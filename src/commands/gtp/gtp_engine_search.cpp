@@ -42,7 +42,8 @@ Loc GtpEngine::searchForMove(const GenMoveRequest& request) {
     return bot_->genMoveSynchronous(pla, clock(pla), lastSearchFactor_);
   }
 
-  const AsyncBot::AnalyzeCallback report = prepareAnalysis(*request.analyze);
+  applyAnalyzeOptions(*request.analyze);
+  const AsyncBot::AnalyzeCallback report = makeAnalyzeCallback(*request.analyze);
   const Loc loc =
       bot_->genMoveSynchronousAnalyze(pla, clock(pla), lastSearchFactor_, request.analyze->secondsPerReport, report);
   report(bot_->getSearch());
@@ -62,9 +63,7 @@ void GtpEngine::useSearchStyle(const SearchStyle& style, double playoutDoublingA
 
 double GtpEngine::playoutDoublingAdvantageFor(Player pla) const {
   if (settings_.staticPDATakesPrecedence) return settings_.staticPlayoutDoublingAdvantage;
-  const Player favoured = settings_.params.playoutDoublingAdvantagePla;
-  const bool forBlack = (isPlayer(favoured) ? favoured : pla) == P_BLACK;
-  return forBlack ? -game_.desiredDynamicPDAForWhite : game_.desiredDynamicPDAForWhite;
+  return fromSideOf(sideOf(settings_.params.playoutDoublingAdvantagePla, pla), game_.desiredDynamicPDAForWhite);
 }
 
 void GtpEngine::requireLegal(Loc loc, Player pla) const {
@@ -88,13 +87,13 @@ void GtpEngine::reportMove(const GenMoveRequest& request, Loc loc, double timeTa
 void GtpEngine::printChatLine(Player pla, Loc loc) const {
   const Search& search = bot_->getSearch();
   const ReportedSearchValues values = search.getRootValuesRequireSuccess();
-  const bool flipped = reportsForBlack(settings_.perspective, pla);
+  const Player side = sideOf(settings_.perspective, pla);
   const double whiteWinrate = 0.5 * (values.winValue - values.lossValue + 1.0);
 
   std::ostringstream line;
   line << "CHAT:Visits " << search.getRootVisits();
   line << Global::strprintf(" Winrate %.2f%% ScoreLead %.1f ScoreStdev %.1f",
-                            100.0 * (flipped ? 1.0 - whiteWinrate : whiteWinrate), flipped ? -values.lead : values.lead,
+                            100.0 * winrateFromSideOf(side, whiteWinrate), fromSideOf(side, values.lead),
                             values.expectedScoreStdev);
   if (const double advantage = settings_.params.playoutDoublingAdvantage; advantage != 0.0) {
     const bool favoursOpponent = opponentOf(settings_.params.playoutDoublingAdvantagePla) == nextPla();
@@ -113,10 +112,13 @@ Loc GtpEngine::applyPassManners(Player pla, Loc loc) {
   return PlayUtils::maybeCleanupBeforePass(settings_.passing, pla, loc, *bot_);
 }
 
-AsyncBot::AnalyzeCallback GtpEngine::prepareAnalysis(const GtpAnalyzeOptions& options) {
+void GtpEngine::applyAnalyzeOptions(const GtpAnalyzeOptions& options) {
   bot_->setAvoidMoveUntilByLoc(options.restrictions.avoidMoveUntilByLocBlack,
                                options.restrictions.avoidMoveUntilByLocWhite);
   bot_->setAlwaysIncludeOwnerMap(options.showOwnership);
+}
+
+AsyncBot::AnalyzeCallback GtpEngine::makeAnalyzeCallback(const GtpAnalyzeOptions& options) const {
   const GtpReportSettings settings = {settings_.analysisPVLen, settings_.preventEncore, settings_.perspective};
   return [options, settings, &out = console_.out](const Search& search) {
     out << makeAnalyzeLine(search, options, settings) << std::flush;
@@ -126,7 +128,8 @@ AsyncBot::AnalyzeCallback GtpEngine::prepareAnalysis(const GtpAnalyzeOptions& op
 void GtpEngine::analyze(const GtpAnalyzeOptions& options) {
   constexpr double LIFTS_EVERY_LIMIT = 1e40;
   useSearchStyle(settings_.analysisStyle, settings_.staticPlayoutDoublingAdvantage, C_EMPTY);
-  bot_->analyzeAsync(options.pla, LIFTS_EVERY_LIMIT, options.secondsPerReport, prepareAnalysis(options));
+  applyAnalyzeOptions(options);
+  bot_->analyzeAsync(options.pla, LIFTS_EVERY_LIMIT, options.secondsPerReport, makeAnalyzeCallback(options));
 }
 
 void GtpEngine::clearCache() {

@@ -60,15 +60,18 @@ std::string GtpSession::setPosition(GtpRequest& request) {
   std::vector<Move> stones;
   for (size_t i = 0; i < request.args.size(); i += 2) {
     Player pla = C_EMPTY;
-    if (!PlayerIO::tryParsePlayer(request.args[i], pla))
+    if (!PlayerIO::tryParsePlayer(request.args[i], pla)) {
       throw StringError(malformed + ": could not parse color: '" + request.args[i] + "'");
+    }
     const std::optional<Loc> loc = tryParseGtpVertex(request.args[i + 1], engine_.board());
-    if (!loc || loc == Board::PASS_LOC)
+    if (!loc || loc == Board::PASS_LOC) {
       throw StringError(malformed + ": Could not parse vertex: '" + request.args[i + 1] + "'");
+    }
     stones.push_back({*loc, pla});
   }
-  if (!engine_.setPosition(stones))
+  if (!engine_.setPosition(stones)) {
     throw StringError("Illegal stone placements - overlapping stones or stones with no liberties?");
+  }
   return "";
 }
 
@@ -110,8 +113,9 @@ std::string GtpSession::showBoard(GtpRequest&) {
 }
 
 std::string GtpSession::loadSgf(GtpRequest& request) {
-  if (request.args.empty() || request.args.size() > 2)
+  if (request.args.empty() || request.args.size() > 2) {
     throw StringError(request.expected("one or two arguments for loadsgf"));
+  }
   std::optional<int> moveNumber;
   if (request.args.size() == 2 &&
       (!Global::tryStringToInt(request.args[1], moveNumber.emplace()) || moveNumber < 0 || moveNumber > 10000000)) {
@@ -161,8 +165,9 @@ std::string GtpSession::setRules(GtpRequest& request) {
 std::string GtpSession::kgsRules(GtpRequest& request) {
   if (request.args.empty()) throw StringError("Expected one argument kgs-rules");
   const std::string rules = Global::toLower(request.args[0]);
-  if (!Global::contains({"chinese", "aga", "new_zealand", "japanese"}, rules))
+  if (!Global::contains({"chinese", "aga", "new_zealand", "japanese"}, rules)) {
     throw StringError("Unknown rules '" + rules + "'");
+  }
   changeRules(Rules::parseRulesWithoutKomi(rules == "chinese" ? "chinese-kgs" : rules, engine_.rules().komi));
   return "";
 }
@@ -176,23 +181,17 @@ int GtpSession::handicapArg(const GtpRequest& request) const {
   request.requireArgs(1, "one argument for " + request.command);
   const std::string& word = request.args[0];
   int numStones = 0;
-  if (!Global::tryStringToInt(word, numStones))
+  if (!Global::tryStringToInt(word, numStones)) {
     throw StringError("Could not parse number of handicap stones: '" + word + "'");
+  }
   if (numStones < 2) throw StringError("Number of handicap stones less than 2: '" + word + "'");
   requireEmpty(engine_.board());
   return numStones;
 }
 
 std::string GtpSession::fixedHandicap(GtpRequest& request) {
-  const int numStones = handicapArg(request);
-  Board stones = engine_.board();
-  try {
-    PlayUtils::placeFixedHandicap(stones, numStones);
-  } catch (const StringError& error) {
-    throw StringError(std::string(error.what()) + ", try place_free_handicap");
-  }
-  engine_.setUpStones(stones, P_WHITE);
-  return listStones(stones);
+  engine_.placeFixedHandicap(handicapArg(request));
+  return listStones(engine_.board());
 }
 
 std::string GtpSession::placeFreeHandicap(GtpRequest& request) {
@@ -223,8 +222,9 @@ std::string GtpSession::finalScore(GtpRequest&) {
 std::string GtpSession::finalStatusList(GtpRequest& request) {
   request.requireArgs(1, "one argument for final_status_list");
   const std::string& status = request.args[0];
-  if (!Global::contains({"alive", "seki", "dead"}, status))
+  if (!Global::contains({"alive", "seki", "dead"}, status)) {
     throw StringError("Argument to final_status_list must be 'alive' or 'seki' or 'dead'");
+  }
   const std::vector<bool> isAlive = engine_.computeStoneStatuses();
   return listStones(engine_.board(), [&](Loc loc) { return status == (isAlive[loc] ? "alive" : "dead"); });
 }

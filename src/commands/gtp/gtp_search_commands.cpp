@@ -74,9 +74,10 @@ std::string GtpSession::analyze(GtpRequest& request) {
 GtpAnalyzeOptions GtpSession::openAnalysisReply(GtpRequest& request, const std::string& familyName) {
   std::optional<GtpAnalyzeOptions> options =
       parseGtpAnalyzeArgs(request.command, request.args, engine_.nextPla(), engine_.board());
-  if (!options)
+  if (!options) {
     throw StringError("Could not parse " + familyName + " arguments or arguments out of range: '" +
                       request.joinedArgs() + "'");
+  }
   console_.out << "=" << request.idText() << std::endl;
   request.replyIsOpen = true;
   return std::move(*options);

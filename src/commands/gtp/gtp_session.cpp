@@ -89,6 +89,7 @@ bool GtpSession::handleLine(const std::string& line) {
     return true;
   }
 
+  // The failure has been logged, and answered too unless it befell pondering.
   engine_.recoverFromFailedSearch();
   respond(request);
   if (request.maybeStartPondering && engine_.settings().ponderingEnabled) engine_.ponder();
