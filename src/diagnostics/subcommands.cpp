@@ -5,9 +5,9 @@
 
 #include "core/config_parser.h"
 #include "core/global.h"
-#include "core/logger.h"
 #include "core/rand.h"
 #include "diagnostics/board/board_checks.h"
+#include "diagnostics/common/evaluators.h"
 #include "diagnostics/core/core_checks.h"
 #include "diagnostics/inputs/input_checks.h"
 #include "diagnostics/nn/evaluation_checks.h"
@@ -17,7 +17,6 @@
 #include "diagnostics/search/search_checks.h"
 #include "diagnostics/sgf/sgf_checks.h"
 #include "diagnostics/training/training_checks.h"
-#include "nn/nn_evaluator.h"
 #include "nn/score_value.h"
 
 namespace {
@@ -37,17 +36,21 @@ constexpr Usage MODEL_AND_SYMMETRY = {
 constexpr Usage MODEL_SYMMETRY_AND_FILE = {
     5, 6, "Must supply five or six arguments: MODEL_FILE INPUTSNHWC CUDANHWC SYMMETRY FP16 [COMPARISONFILE]"};
 
+int runWithTables(const std::function<void()>& checks) {
+  Board::initHash();
+  ScoreValue::initTables();
+  checks();
+  ScoreValue::freeTables();
+  return 0;
+}
+
 int runWithWords(const Arguments& args, const Usage& usage, const std::function<void()>& checks) {
   const size_t numWords = args.size() - 1;
   if (numWords < usage.minWords || numWords > usage.maxWords) {
     std::cerr << usage.line << std::endl;
     return 1;
   }
-  Board::initHash();
-  ScoreValue::initTables();
-  checks();
-  ScoreValue::freeTables();
-  return 0;
+  return runWithTables(checks);
 }
 
 int runWithModelAndFlags(const Arguments& args, const std::function<void(const TestModel& model)>& checks) {
@@ -71,26 +74,23 @@ int runWithModelAndSymmetry(const Arguments& args, const Usage& usage, const Che
 }  // namespace
 
 int Subcommands::runtests(const Arguments&) {
-  Board::initHash();
-  ScoreValue::initTables();
+  return runWithTables([] {
+    BSearch::runTests();
+    Rand::runTests();
+    FancyMath::runTests();
+    ComputeElos::runTests();
 
-  BSearch::runTests();
-  Rand::runTests();
-  FancyMath::runTests();
-  ComputeElos::runTests();
+    runBoardIOTests();
+    runBoardBasicTests();
+    runBoardAreaTests();
+    runRulesTests();
+    runBoardUndoTests();
+    runBoardHandicapTest();
+    runBoardStressTests();
+    runSgfTests();
 
-  runBoardIOTests();
-  runBoardBasicTests();
-  runBoardAreaTests();
-  runRulesTests();
-  runBoardUndoTests();
-  runBoardHandicapTest();
-  runBoardStressTests();
-  runSgfTests();
-
-  ScoreValue::freeTables();
-  std::cout << "All tests passed" << std::endl;
-  return 0;
+    std::cout << "All tests passed" << std::endl;
+  });
 }
 
 int Subcommands::runnnlayertests(const Arguments&) {
@@ -110,20 +110,16 @@ int Subcommands::runownershiptests(const Arguments& args) {
 }
 
 int Subcommands::runoutputtests(const Arguments&) {
-  Board::initHash();
-  ScoreValue::initTables();
-
-  runNNInputsTests();
-  runNeuralnetlessSearchTests();
-  runTrainingWriteTests();
-  runTimeControlsTests();
-  runScoreAndUtilityTests();
-  runBasicSymmetryTests();
-  runNNSymmetryCopyTests();
-  runSgfFileTests();
-
-  ScoreValue::freeTables();
-  return 0;
+  return runWithTables([] {
+    runNNInputsTests();
+    runNeuralnetlessSearchTests();
+    runTrainingWriteTests();
+    runTimeControlsTests();
+    runScoreAndUtilityTests();
+    runBasicSymmetryTests();
+    runNNSymmetryCopyTests();
+    runSgfFileTests();
+  });
 }
 
 int Subcommands::runsearchtests(const Arguments& args) {
@@ -161,9 +157,7 @@ int Subcommands::runnnbatchingtest(const Arguments& args) {
 
 int Subcommands::runtinynntests(const Arguments& args) {
   return runWithWords(args, {1, 1, "Must supply exactly one arguments: TMPDIR"}, [&] {
-    Logger logger;
-    logger.setLogToStdout(true);
-    logger.setLogTime(false);
+    TestLogger logger;
     runTinyModelTest(args[1], logger, makeTinyModelConfig());
   });
 }

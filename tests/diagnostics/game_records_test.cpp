@@ -1,13 +1,12 @@
-#include "diagnostics/search/game_records.h"
-
 #include <gtest/gtest.h>
 
-#include "diagnostics/search/search_harness.h"
+#include "diagnostics/common/game_record_data.h"
+#include "diagnostics/common/positions.h"
 #include "fileio/compact_sgf.h"
 
 namespace {
 
-using namespace CheckRecords;
+using namespace GameRecordData;
 
 // The checks replay the records without a test of legality, and their headings speak of what happens in them.
 class GameRecords : public testing::Test {

@@ -3,7 +3,7 @@
 #include <array>
 #include <vector>
 
-#include "diagnostics/board/board_diagram.h"
+#include "diagnostics/common/board_diagram.h"
 
 // The options under which the area of every position is computed.
 template <typename Options>

@@ -8,7 +8,7 @@
 #include "diagnostics/board/independent_life_data.h"
 #include "diagnostics/board/pass_alive_data.h"
 #include "diagnostics/board/self_connection_data.h"
-#include "nn/nn_inputs.h"
+#include "diagnostics/common/printing.h"
 
 namespace {
 
@@ -103,11 +103,9 @@ void printScoring(std::ostream& out, const BoardDiagram& diagram, AreaOptions op
   const Board board = diagram.parse();
   Area area;
   board.calculateArea(area, options);
-  LocArray<float> scoring(board.arraySize());
   for (bool groupTax : {false, true}) {
-    NNInputs::fillScoring(board, area, groupTax, scoring);
     out << (groupTax ? "\nGroup tax\n" : "\nNo group tax\n");
-    printGrid(out, board, [&](Loc loc) { return Global::strprintf("%4.0f ", scoring[loc] * 100.0f); });
+    printScoringGrid(out, board, area, groupTax);
   }
 }
 

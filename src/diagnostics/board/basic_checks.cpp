@@ -4,6 +4,7 @@
 #include "diagnostics/board/basic_data.h"
 #include "diagnostics/board/board_checks.h"
 #include "diagnostics/board/ladder_data.h"
+#include "diagnostics/common/printing.h"
 
 namespace {
 

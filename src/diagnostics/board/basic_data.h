@@ -1,11 +1,11 @@
 #pragma once
 
-#include "diagnostics/board/board_diagram.h"
+#include "diagnostics/common/board_diagram.h"
 
 // What the checks of liberties, distances and captures read and expect.
 namespace BasicData {
 
-constexpr BoardDiagram BOARD_A = {9, 9, R"(
+inline constexpr BoardDiagram BOARD_A = {9, 9, R"(
 .........
 .....x...
 ..oo..x..
@@ -17,7 +17,7 @@ xxoo.o.ox
 .x.....oo
 )"};
 
-constexpr const char* LIBERTIES_A = R"(
+inline constexpr const char* LIBERTIES_A = R"(
 .........
 .....4...
 ..55..4..
@@ -29,7 +29,7 @@ constexpr const char* LIBERTIES_A = R"(
 .3.....22
 )";
 
-constexpr const char* AFTER_MOVE_A = R"(
+inline constexpr const char* AFTER_MOVE_A = R"(
 After black
 233335332
 34336-743
@@ -53,7 +53,7 @@ After white
 0-56352--
 )";
 
-constexpr const char* AFTER_MOVE_A_CAPPED_AT_2 = R"(
+inline constexpr const char* AFTER_MOVE_A_CAPPED_AT_2 = R"(
 After black
 222222222
 22222-222
@@ -77,7 +77,7 @@ After white
 0-22222--
 )";
 
-constexpr const char* AFTER_MOVE_A_CAPPED_AT_3 = R"(
+inline constexpr const char* AFTER_MOVE_A_CAPPED_AT_3 = R"(
 After black
 233333332
 33333-333
@@ -101,7 +101,7 @@ After white
 0-33332--
 )";
 
-constexpr const char* ADJACENT_A = R"(
+inline constexpr const char* ADJACENT_A = R"(
 Adj black
 000001000
 000010100
@@ -125,7 +125,7 @@ Adj white
 001101111
 )";
 
-constexpr BoardDiagram BOARD_B = {9, 9, R"(
+inline constexpr BoardDiagram BOARD_B = {9, 9, R"(
 x.xx...xx
 oooxo.oxo
 xxxxo.ox.
@@ -137,7 +137,7 @@ ox....xox
 .ox...xo.
 )"};
 
-constexpr const char* AFTER_MOVE_B = R"(
+inline constexpr const char* AFTER_MOVE_B = R"(
 After black
 -4--232--
 -----2---
@@ -161,7 +161,7 @@ After white
 0--232--1
 )";
 
-constexpr const char* AFTER_MOVE_B_CAPPED_AT_3 = R"(
+inline constexpr const char* AFTER_MOVE_B_CAPPED_AT_3 = R"(
 After black
 -3--232--
 -----2---
@@ -185,7 +185,7 @@ After white
 0--232--1
 )";
 
-constexpr BoardDiagram BOARD_C = {9, 9, R"(
+inline constexpr BoardDiagram BOARD_C = {9, 9, R"(
 .....oxx.
 ..o.o.oox
 .oxo.oxx.
@@ -197,7 +197,7 @@ xo...oxox
 .xo..x.oo
 )"};
 
-constexpr const char* CAPTURES_C = R"(
+inline constexpr const char* CAPTURES_C = R"(
 WouldBeCapture black
 000000000
 000001000
@@ -221,7 +221,7 @@ WouldBeCapture white
 100000100
 )";
 
-constexpr const char* KO_CAPTURES_C = R"(
+inline constexpr const char* KO_CAPTURES_C = R"(
 WouldBeKo black
 000000000
 000000000
@@ -245,7 +245,7 @@ WouldBeKo white
 100000000
 )";
 
-constexpr const char* DISTANCES = R"(
+inline constexpr const char* DISTANCES = R"(
 distance (13,6) (12,3) = 4
 distance (13,6) (12,4) = 3
 distance (13,6) (12,5) = 2

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <ostream>
-
 #include "game/board.h"
 
 // The check groups of the board. Each prints its banner, and ends the process at the first failure.
@@ -15,13 +13,4 @@ void runBoardStressTests();
 // Compares only the colours and the capture counts.
 inline bool boardsSeemEqual(const Board& a, const Board& b) {
   return a.colors == b.colors && a.numBlackCaptures == b.numBlackCaptures && a.numWhiteCaptures == b.numWhiteCaptures;
-}
-
-// Prints valueAt(Loc) for every point, a line for each row.
-template <typename Function>
-void printGrid(std::ostream& out, const Board& board, Function valueAt) {
-  for (Loc loc : board.points()) {
-    out << valueAt(loc);
-    if (Location::getX(loc, board.x_size) == board.x_size - 1) out << "\n";
-  }
 }

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "diagnostics/board/board_diagram.h"
+#include "diagnostics/common/board_diagram.h"
 
 // The positions of the group-tax checks, and what each point is worth to White, in percent.
 namespace GroupTaxData {
 
-constexpr BoardDiagram BOARD = {13, 13, R"(
+inline constexpr BoardDiagram BOARD = {13, 13, R"(
 .xo.o.o...xx.
 xoooooo...x.x
 oo.........xx
@@ -21,7 +21,7 @@ o.oxo.o...x.x
 .o.o.o....xx.
 )"};
 
-constexpr const char* SCORING = R"(
+inline constexpr const char* SCORING = R"(
 No group tax
  100  100  100  100  100  100  100    0    0    0 -100 -100 -100
  100  100  100  100  100  100  100    0    0    0 -100 -100 -100
@@ -53,7 +53,7 @@ Group tax
   60  100   60  100   60  100    0    0    0    0 -100 -100  -33
 )";
 
-constexpr BoardDiagram BOARD_2 = {13, 13, R"(
+inline constexpr BoardDiagram BOARD_2 = {13, 13, R"(
 .xo.ox.oooooo
 x.ooox.oxxxxo
 oooxxx.oxo..x
@@ -69,7 +69,7 @@ ox.oxooooxooo
 ox.oxo.o.x.o.
 )"};
 
-constexpr const char* SCORING_2 = R"(
+inline constexpr const char* SCORING_2 = R"(
 No group tax
    0 -100  100    0  100 -100    0  100  100  100  100  100  100
 -100    0  100  100  100 -100    0  100 -100 -100 -100 -100  100
@@ -101,7 +101,7 @@ Group tax
  100 -100    0  100 -100  100    0  100    0 -100    0  100    0
 )";
 
-constexpr const char* SCORING_2_UNSAFE = R"(
+inline constexpr const char* SCORING_2_UNSAFE = R"(
 No group tax
 -100 -100  100  100  100 -100    0  100  100  100  100  100  100
 -100    0  100  100  100 -100    0  100 -100 -100 -100 -100  100

@@ -5,7 +5,7 @@
 // The positions of the independent-life checks, each followed by its expected areas.
 namespace IndependentLifeData {
 
-constexpr AreaCombinations<IndependentLifeOptions> COMBINATIONS = {{
+inline constexpr AreaCombinations<IndependentLifeOptions> COMBINATIONS = {{
     {},
     {.multiStoneSuicideLegal = true},
     {.keepTerritories = true},

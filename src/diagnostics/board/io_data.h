@@ -1,11 +1,11 @@
 #pragma once
 
-#include "diagnostics/board/board_diagram.h"
+#include "diagnostics/common/board_diagram.h"
 
 // What the checks of the text forms read and expect.
 namespace IOData {
 
-constexpr const char* PARSED_LOCATIONS = R"(
+inline constexpr const char* PARSED_LOCATIONS = R"(
 ----------------------------------
 9 9
 A1 A1 x 0 y 8
@@ -238,7 +238,7 @@ AZ26 AZ26 x 49 y 44
 BC50 BC50 x 52 y 20
 )";
 
-constexpr BoardDiagram COMPACT_DIAGRAM = {6, 5, R"(
+inline constexpr BoardDiagram COMPACT_DIAGRAM = {6, 5, R"(
  ABCDEF
 5......
 4......
@@ -248,7 +248,7 @@ constexpr BoardDiagram COMPACT_DIAGRAM = {6, 5, R"(
 )"};
 
 // Rows are taken by position, whatever their labels say.
-constexpr BoardDiagram MISNUMBERED_DIAGRAM = {6, 5, R"(
+inline constexpr BoardDiagram MISNUMBERED_DIAGRAM = {6, 5, R"(
    A B C D E F
 10 . . . . . .
  9 . . . . . .
@@ -257,7 +257,7 @@ constexpr BoardDiagram MISNUMBERED_DIAGRAM = {6, 5, R"(
  6 . . . . . .
 )"};
 
-constexpr const char* PARSED_BOARDS = R"(
+inline constexpr const char* PARSED_BOARDS = R"(
 HASH: 27902CF3F972B1855303DB453BF8DE63
    A B C D E F
  5 . . . . . .

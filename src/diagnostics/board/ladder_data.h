@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "diagnostics/board/board_diagram.h"
+#include "diagnostics/common/board_diagram.h"
 
 // The positions of the ladder checks. In the expected grids, 1 marks the stones that are caught.
 namespace LadderData {

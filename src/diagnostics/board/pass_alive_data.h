@@ -5,7 +5,7 @@
 // The positions of the pass-alive checks, each followed by its expected areas.
 namespace PassAliveData {
 
-constexpr AreaCombinations<AreaOptions> COMBINATIONS = {{
+inline constexpr AreaCombinations<AreaOptions> COMBINATIONS = {{
     {},
     {.multiStoneSuicideLegal = true},
     {.safeBigTerritories = true},

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "diagnostics/board/board_diagram.h"
+#include "diagnostics/common/board_diagram.h"
 
 // A position, and the moves in it that connect a chain which is not pass-alive to another.
 namespace SelfConnectionData {
 
-constexpr BoardDiagram BOARD = {9, 9, R"(
+inline constexpr BoardDiagram BOARD = {9, 9, R"(
 .x.oo.xx.
 xoo.oxox.
 .o.ooooox
@@ -17,7 +17,7 @@ xxxx.x.x.
 o.o.xxoxo
 )"};
 
-constexpr const char* CONNECTIONS = R"(
+inline constexpr const char* CONNECTIONS = R"(
 NonPassAliveSelfConn black
 0-0--1--0
 ---0----1

@@ -1,15 +1,14 @@
 #include <iostream>
 #include <utility>
 
-#include "core/global.h"
 #include "core/test_common.h"
+#include "diagnostics/common/printing.h"
 #include "diagnostics/inputs/input_data.h"
 #include "diagnostics/inputs/input_harness.h"
 
-namespace InputChecks {
 namespace {
 
-using MoveReporter = std::function<void(std::ostream& out, const Game& game, int moveIdx, int version)>;
+using MoveReporter = std::function<void(std::ostream& out, const GamePosition& game, int moveIdx, int version)>;
 
 // Plays a record whose moves must all be legal, and lets `report` look at the game after each.
 void runReplayCase(const std::string& label, const char* text, const Rules& defaultRules, const MoveReporter& report) {
@@ -17,33 +16,31 @@ void runReplayCase(const std::string& label, const char* text, const Rules& defa
   const CompactSgf record = CompactSgf::parse(text);
   forEachVersion({3, 4, 6, 7}, [&](int version) {
     std::ostringstream out = makeFeatureStream();
-    Game game(record, defaultRules);
+    GamePosition game = recordPosition(text, 0, defaultRules);
     for (int i = 0; i < std::ssize(record.moves); i++) {
       const Move& move = record.moves[i];
-      if (!game.hist.isLegal(game.board, move.loc, move.pla)) {
-        TestCommon::testAssertFailed("hist.isLegal(board,moves[i].loc,moves[i].pla)", __FILE__, __LINE__);
-      }
-      game.play(move.loc, move.pla);
+      TestCommon::assertThat(game.isLegal(move), "hist.isLegal(board,moves[i].loc,moves[i].pla)");
+      game.play(move);
       report(out, game, i, version);
     }
     std::cout << out.str() << '\n';
   });
 }
 
-void reportEncoreState(std::ostream& out, const Game& game, int moveIdx, int version) {
+void reportEncoreState(std::ostream& out, const GamePosition& game, int moveIdx, int version) {
   if (!(moveIdx >= 24 && moveIdx <= 26) && !(moveIdx >= 30 && moveIdx <= 34)) return;
   const Board& board = game.board;
   out << "Move " << moveIdx << '\n';
   for (int y = 0; y < board.y_size; y++) {
     for (int x = 0; x < board.x_size; x++) {
-      out << game.hist.isLegal(board, Location::getLoc(x, y, board.x_size), game.nextPla);
+      out << game.isLegal(Location::getLoc(x, y, board.x_size));
     }
     out << ' ';
   }
   out << '\n';
 
   const InputRows rows =
-      fillNNInputRows(game, game.nextPla, {.version = version, .drawValue = 0.0, .nnXLen = 6, .nnYLen = 6});
+      fillNNInputRows(game, game.pla, {.version = version, .drawValue = 0.0, .nnXLen = 6, .nnYLen = 6});
   out << "Pass Hist Channels: ";
   for (int channel = 0; channel < 5; channel++) out << rows.global[channel] << ' ';
   out << "\nSelfkomi channel times 15: " << rows.global[5] * 15 << '\n';
@@ -54,36 +51,32 @@ void reportEncoreState(std::ostream& out, const Game& game, int moveIdx, int ver
   for (int channel : {7, 8, 20, 21}) printNNInputSpatialChannel(out, game, rows, channel);
 }
 
-void reportFinalAreas(std::ostream& out, const Game& game, int moveIdx, int version) {
+void reportFinalAreas(std::ostream& out, const GamePosition& game, int moveIdx, int version) {
   if (moveIdx != 163) return;
   out << "Move " << moveIdx << '\n';
   const InputRows rows =
-      fillNNInputRows(game, game.nextPla, {.version = version, .drawValue = 0.0, .nnXLen = 13, .nnYLen = 13});
+      fillNNInputRows(game, game.pla, {.version = version, .drawValue = 0.0, .nnXLen = 13, .nnYLen = 13});
   for (int channel : {18, 19}) printNNInputSpatialChannel(out, game, rows, channel);
 }
 
-void printMoves(const Game& game) {
+void playAt(GamePosition& game, int x, int y, Player pla) {
+  game.play({Location::getLoc(x, y, game.board.x_size), pla});
+}
+
+void printMoves(const GamePosition& game) {
   for (const Move& move : game.hist.moveHistory) std::cout << Location::toString(move.loc, game.board) << ' ';
 }
 
-void printScoringMap(Game game) {
-  const Board& board = game.board;
+void printScoringMap(GamePosition game) {
   Area area;
-  game.hist.endAndScoreGameNow(board, area);
-  LocArray<float> scoring(board.arraySize());
-  NNInputs::fillScoring(board, area, /*groupTax=*/false, scoring);
-  for (int y = 0; y < board.y_size; y++) {
-    for (int x = 0; x < board.x_size; x++) {
-      std::cout << Global::strprintf("%4.0f ", scoring[Location::getLoc(x, y, board.x_size)] * 100);
-    }
-    std::cout << '\n';
-  }
+  game.hist.endAndScoreGameNow(game.board, area);
+  printScoringGrid(std::cout, game.board, area, /*groupTax=*/false);
   std::cout << '\n';
 }
 
 constexpr char AREA_FEATURE_LABEL[] = "NN Inputs V6 Area Feature and Komi";
 
-void printAreas(const Game& game, int version) {
+void printAreas(const GamePosition& game, int version) {
   const FillSettings settings{.version = version, .drawValue = 0.5, .nnXLen = 7, .nnYLen = 7};
   const std::string features =
       printInBothLayouts(AREA_FEATURE_LABEL, game, settings, [&](std::ostream& out, const InputRows& rows) {
@@ -101,17 +94,17 @@ void printAreas(const Game& game, int version) {
 
 void playAreaSequence(int version, bool goToEncore2, const Rules& rules) {
   constexpr std::pair<int, int> MOVES[] = {{6, 5}, {5, 6}, {0, 4}, {6, 0}, {1, 0}, {4, 5}, {5, 4}};
-  Game game(Board::parseBoard(7, 7, InputData::AREA_FEATURE_BOARD), P_WHITE, rules);
+  GamePosition game = diagramPosition(InputData::AREA_FEATURE_BOARD, P_WHITE, rules);
   std::cout << std::string(43, '=') << " \n";
   std::cout << "goToEncore2 = " << goToEncore2 << '\n';
   printAreas(game, version);
   for (int phase = 0; goToEncore2 && phase < 2; phase++) {
-    game.play(Board::PASS_LOC, P_WHITE);
-    game.play(Board::PASS_LOC, P_BLACK);
+    game.play({Board::PASS_LOC, P_WHITE});
+    game.play({Board::PASS_LOC, P_BLACK});
     printAreas(game, version);
   }
   for (const auto& [x, y] : MOVES) {
-    game.playAt(x, y, game.nextPla);
+    playAt(game, x, y, game.pla);
     printAreas(game, version);
   }
   std::cout << '\n';
@@ -137,7 +130,7 @@ void runPassHistoryCase() {
   printHeading(label);
   forEachVersion({6, 7}, [&](int version) {
     const FillSettings settings{.version = version, .drawValue = 0.5, .nnXLen = 9, .nnYLen = 1};
-    Game game(Board(9, 1), P_BLACK, Rules::getSimpleTerritory());
+    GamePosition game = emptyPosition(9, 1, Rules::getSimpleTerritory());
     for (Loc loc : Location::parseSequence(InputData::ONE_LINE_MOVES, game.board)) {
       const std::string features =
           printInBothLayouts(label, game, settings, [&](std::ostream& out, const InputRows& rows) {
@@ -146,23 +139,16 @@ void runPassHistoryCase() {
           });
       printMoves(game);
       std::cout << '\n' << features << "-----\n";
-      game.play(loc, game.nextPla);
+      game.play(loc);
     }
   });
 }
 
-// Fails unless scoring at once agrees.
-double scoreByPassingOutNN(Game game) {
-  BoardHistory& hist = game.hist;
-  game.nextPla = hist.moveHistory.empty() ? P_BLACK : opponentOf(hist.moveHistory.back().pla);
-  while (!hist.isGameFinished) game.play(Board::PASS_LOC, game.nextPla);
-  const double score = hist.finalWhiteMinusBlackScore;
-  hist.endAndScoreGameNow(game.board);
-  testAssert(hist.finalWhiteMinusBlackScore == score);
-  return score;
+double scoreByPassingOutNN(const GamePosition& game) {
+  return scoreAfterPasses(game.hist, game.board);
 }
 
-void showAndScore(const Game& game, int version) {
+void showAndScore(const GamePosition& game, int version) {
   game.hist.printDebugInfo(std::cout, game.board);
   const InputRows rows =
       fillNNInputRows(game, P_BLACK, {.version = version, .drawValue = 0.5, .nnXLen = 7, .nnYLen = 7});
@@ -174,18 +160,18 @@ void showAndScore(const Game& game, int version) {
 
 void playHandicapSequence(int version, const Rules& rules) {
   const char* const setAssumption = "Set assumeMultipleStartingBlackMovesAreHandicap";
-  Game game(Board(7, 7), P_BLACK, rules);
+  GamePosition game = emptyPosition(7, 7, rules);
   const auto assumeHandicap = [&] { game.hist.setAssumeMultipleStartingBlackMovesAreHandicap(true); };
   const auto reclear = [&] { game.hist.clear(game.board, P_BLACK, rules, 0); };
   const std::pair<const char*, std::function<void()>> steps[] = {
       {setAssumption, assumeHandicap},
-      {"One more move", [&] { game.playAt(5, 1, P_BLACK); }},
+      {"One more move", [&] { playAt(game, 5, 1, P_BLACK); }},
       {"Reclear history", reclear},
-      {"One more move", [&] { game.playAt(2, 1, P_BLACK); }},
+      {"One more move", [&] { playAt(game, 2, 1, P_BLACK); }},
       {setAssumption, assumeHandicap},
       {"Unset assumeMultipleStartingBlackMovesAreHandicap",
        [&] { game.hist.setAssumeMultipleStartingBlackMovesAreHandicap(false); }},
-      {"Play white move", [&] { game.playAt(4, 1, P_WHITE); }},
+      {"Play white move", [&] { playAt(game, 4, 1, P_WHITE); }},
       {"Reclear history", reclear},
   };
 
@@ -195,7 +181,7 @@ void playHandicapSequence(int version, const Rules& rules) {
     assumeHandicap();
   }
   for (int y : {3, 2, 1}) {
-    game.playAt(3, y, P_BLACK);
+    playAt(game, 3, y, P_BLACK);
     showAndScore(game, version);
   }
   for (const auto& [title, apply] : steps) {
@@ -247,5 +233,3 @@ void runGameStateCases() {
   runPassHistoryCase();
   runHandicapBonusCase();
 }
-
-}  // namespace InputChecks

@@ -7,10 +7,9 @@
 #include "diagnostics/inputs/input_data.h"
 #include "diagnostics/inputs/input_harness.h"
 
-namespace InputChecks {
 namespace {
 
-void printEverything(std::ostream& out, const Game& game, const InputRows& rows) {
+void printEverything(std::ostream& out, const GamePosition& game, const InputRows& rows) {
   out << rows.hash << '\n';
   for (int channel = 0; channel < NNInputs::numSpatialFeatures(rows.settings.version); channel++) {
     printNNInputSpatialChannel(out, game, rows, channel);
@@ -18,7 +17,7 @@ void printEverything(std::ostream& out, const Game& game, const InputRows& rows)
   printAllGlobalChannels(out, rows);
 }
 
-void printKoBans(std::ostream& out, const Game& game, const InputRows& rows) {
+void printKoBans(std::ostream& out, const GamePosition& game, const InputRows& rows) {
   out << rows.hash << '\n';
   printNNInputSpatialChannel(out, game, rows, rows.settings.version == 5 ? 3 : 6);
   printAllGlobalChannels(out, rows);
@@ -30,15 +29,15 @@ struct RecordCase {
   const char* record;
   double drawValue;
   int nnLen;
-  void (*print)(std::ostream&, const Game&, const InputRows&);
+  void (*print)(std::ostream&, const GamePosition&, const InputRows&);
 };
 
 void runRecordCase(const RecordCase& check) {
   printHeading(check.label);
   const CompactSgf record = CompactSgf::parse(check.record);
+  const GamePosition game =
+      replayUnderRules(record, static_cast<int>(record.moves.size()), record.getRulesOrUseDefault(Rules()));
   forEachVersion({3, 4, 5, 6, 7}, [&](int version) {
-    Game game(record, Rules());
-    for (const Move& move : record.moves) game.play(move.loc, move.pla);
     const auto print = [&](std::ostream& out, const InputRows& rows) { check.print(out, game, rows); };
     std::cout << printInBothLayouts(check.label, game, {version, check.drawValue, check.nnLen, check.nnLen}, print)
               << '\n';
@@ -50,7 +49,7 @@ void runAreaKomiCase() {
   forEachVersion({3, 4, 6, 7}, [](int version) {
     std::ostringstream out = makeFeatureStream();
     const FillSettings settings{.version = version, .drawValue = 0.3, .nnXLen = 7, .nnYLen = 7};
-    Game game(Board::parseBoard(7, 7, InputData::AREA_KOMI_BOARD), P_BLACK, Rules{.komi = 2.0f});
+    GamePosition game = diagramPosition(InputData::AREA_KOMI_BOARD, P_BLACK, {.komi = 2.0f});
     const InputRows rows = fillNNInputRows(game, P_BLACK, settings);
     for (int channel : {18, 19}) printNNInputSpatialChannel(out, game, rows, channel);
     printAllGlobalChannels(out, rows);
@@ -96,7 +95,7 @@ void printGlobalsByRules(std::ostream& out, const std::vector<Rules>& rules, int
     std::vector<InputRows> columns;
     for (size_t j = 0; j < NUM_COLUMNS; j++) {
       testAssert(i + j < rules.size());
-      const Game game(Board(size, size), P_BLACK, rules[i + j]);
+      const GamePosition game = emptyPosition(size, size, rules[i + j]);
       columns.push_back(
           fillNNInputRows(game, P_BLACK, {.version = version, .drawValue = 0.47, .nnXLen = size, .nnYLen = size}));
     }
@@ -121,10 +120,8 @@ void runRulesCase() {
 }
 
 }  // namespace
-}  // namespace InputChecks
 
 void runNNInputsTests() {
-  using namespace InputChecks;
   const RecordCase recordCases[] = {
       {"NN Inputs V3V4V5V6 Basic", InputData::LONG_RECORD, 0.2, 19, printEverything},
       {"NN Inputs V3V4V5V6 Ko", InputData::KO_RECORD, 0.3, 19, printKoBans},

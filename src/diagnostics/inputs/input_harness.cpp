@@ -7,7 +7,6 @@
 #include "core/test_common.h"
 #include "nn/nn_pos.h"
 
-namespace InputChecks {
 namespace {
 
 // 5 for the latest move, down to 1. Of two moves at one point the older counts.
@@ -19,7 +18,7 @@ std::optional<int> recentMoveNumber(const std::vector<Move>& moves, Loc loc) {
   return std::nullopt;
 }
 
-void printBoardRow(std::ostream& out, const Game& game, int y) {
+void printBoardRow(std::ostream& out, const GamePosition& game, int y) {
   const Board& board = game.board;
   for (int x = 0; x < board.x_size; x++) {
     const Loc loc = Location::getLoc(x, y, board.x_size);
@@ -34,19 +33,7 @@ void printBoardRow(std::ostream& out, const Game& game, int y) {
 
 }  // namespace
 
-Game::Game(const Board& startBoard, Player firstPla, const Rules& rules)
-    : board(startBoard), hist(startBoard, firstPla, rules, 0), nextPla(firstPla) {}
-
-Game::Game(const CompactSgf& record, const Rules& defaultRules) {
-  record.setupInitialBoardAndHist(record.getRulesOrUseDefault(defaultRules), board, nextPla, hist);
-}
-
-void Game::play(Loc loc, Player pla) {
-  hist.makeBoardMoveAssumeLegal(board, loc, pla);
-  nextPla = opponentOf(pla);
-}
-
-InputRows fillNNInputRows(const Game& game, Player nextPla, const FillSettings& settings) {
+InputRows fillNNInputRows(const GamePosition& game, Player nextPla, const FillSettings& settings) {
   const auto [version, drawValue, nnXLen, nnYLen, useNHWC] = settings;
   if (version < NNInputs::OLDEST_INPUTS_VERSION || version > NNInputs::LATEST_INPUTS_VERSION) testAssert(false);
   const EvalInputParams params{.drawEquivalentWinsForWhite = drawValue};
@@ -59,7 +46,7 @@ InputRows fillNNInputRows(const Game& game, Player nextPla, const FillSettings& 
   return rows;
 }
 
-void printNNInputSpatialChannel(std::ostream& out, const Game& game, const InputRows& rows, int channel) {
+void printNNInputSpatialChannel(std::ostream& out, const GamePosition& game, const InputRows& rows, int channel) {
   const FillSettings& settings = rows.settings;
   const int numChannels = NNInputs::numSpatialFeatures(settings.version);
   const int gridArea = settings.nnXLen * settings.nnYLen;
@@ -100,12 +87,12 @@ std::string getAndClearStream(std::ostringstream& out) {
   return text;
 }
 
-std::string printInBothLayouts(const std::string& label, const Game& game, FillSettings settings,
+std::string printInBothLayouts(const std::string& label, const GamePosition& game, FillSettings settings,
                                const RowPrinter& print) {
   std::ostringstream out = makeFeatureStream();
   const auto textOfLayout = [&](bool useNHWC) {
     settings.useNHWC = useNHWC;
-    print(out, fillNNInputRows(game, game.nextPla, settings));
+    print(out, fillNNInputRows(game, game.pla, settings));
     return getAndClearStream(out);
   };
   std::string channelsLast = textOfLayout(true);
@@ -124,5 +111,3 @@ void forEachVersion(const std::vector<int>& versions, const std::function<void(i
     run(version);
   }
 }
-
-}  // namespace InputChecks

@@ -1,3 +1,4 @@
+// What the cases of runNNInputsTests share.
 #pragma once
 
 #include <functional>
@@ -6,26 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "fileio/compact_sgf.h"
-#include "game/board.h"
-#include "game/board_history.h"
+#include "diagnostics/common/positions.h"
 #include "nn/nn_inputs.h"
-
-// What the cases of runNNInputsTests share.
-namespace InputChecks {
-
-struct Game {
-  Game(const Board& startBoard, Player firstPla, const Rules& rules);
-  // Before the record's first move.
-  Game(const CompactSgf& record, const Rules& defaultRules);
-
-  void play(Loc loc, Player pla);
-  void playAt(int x, int y, Player pla) { play(Location::getLoc(x, y, board.x_size), pla); }
-
-  Board board;
-  BoardHistory hist;
-  Player nextPla = P_BLACK;
-};
 
 struct FillSettings {
   int version;
@@ -42,10 +25,10 @@ struct InputRows {
   std::vector<float> global;
 };
 
-InputRows fillNNInputRows(const Game& game, Player nextPla, const FillSettings& settings);
+InputRows fillNNInputRows(const GamePosition& game, Player nextPla, const FillSettings& settings);
 
 // The channel's grid beside the board, on which the last five moves are numbered.
-void printNNInputSpatialChannel(std::ostream& out, const Game& game, const InputRows& rows, int channel);
+void printNNInputSpatialChannel(std::ostream& out, const GamePosition& game, const InputRows& rows, int channel);
 void printNNInputGlobalChannel(std::ostream& out, const InputRows& rows, int channel);
 void printAllGlobalChannels(std::ostream& out, const InputRows& rows);
 
@@ -55,7 +38,7 @@ std::string getAndClearStream(std::ostringstream& out);
 
 using RowPrinter = std::function<void(std::ostream& out, const InputRows& rows)>;
 // What `print` writes for the player to move. The check fails unless that is the same for both layouts.
-std::string printInBothLayouts(const std::string& label, const Game& game, FillSettings settings,
+std::string printInBothLayouts(const std::string& label, const GamePosition& game, FillSettings settings,
                                const RowPrinter& print);
 
 // On standard output: the heading of a case, and a line before each of its versions.
@@ -64,5 +47,3 @@ void forEachVersion(const std::vector<int>& versions, const std::function<void(i
 
 // The cases that look at the state of a game, not only at its stones.
 void runGameStateCases();
-
-}  // namespace InputChecks

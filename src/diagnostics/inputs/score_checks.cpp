@@ -47,25 +47,24 @@ void printScoreAndUtilityValues(std::ostream& out, const Board& board, const Boa
 
 struct ScoreCase {
   const char* label;
-  int size;
   float komi;
-  const char* diagram;
+  BoardDiagram diagram;
 };
 
 }  // namespace
 
 void runScoreAndUtilityTests() {
   const ScoreCase cases[] = {
-      {"On-board even 9x9, komi 7.5", 9, 7.5f, InputData::EVEN_9X9_BOARD},
-      {"On-board even 9x9, komi 7", 9, 7.0f, InputData::EVEN_9X9_BOARD},
-      {"On-board black ahead 7 9x9, komi 7", 9, 7.0f, InputData::BLACK_AHEAD_9X9_BOARD},
-      {"On-board even 5x5, komi 7", 5, 7.0f, InputData::EVEN_5X5_BOARD},
+      {"On-board even 9x9, komi 7.5", 7.5f, InputData::EVEN_9X9_BOARD},
+      {"On-board even 9x9, komi 7", 7.0f, InputData::EVEN_9X9_BOARD},
+      {"On-board black ahead 7 9x9, komi 7", 7.0f, InputData::BLACK_AHEAD_9X9_BOARD},
+      {"On-board even 5x5, komi 7", 7.0f, InputData::EVEN_5X5_BOARD},
   };
   std::cout << "Running score and utility tests" << std::endl;
   // Never emptied: each case is shown below all those before it.
   std::ostringstream out;
   for (const ScoreCase& scoreCase : cases) {
-    const Board board = Board::parseBoard(scoreCase.size, scoreCase.size, scoreCase.diagram);
+    const Board board = scoreCase.diagram.parse();
     BoardHistory hist(board, P_BLACK, Rules{.komi = scoreCase.komi}, 0);
     hist.endAndScoreGameNow(board);
     printScoreAndUtilityValues(out, board, hist);

@@ -21,8 +21,8 @@ void printImage(const Board& image, int symmetry) {
 }
 
 void showSquareBoard() {
-  constexpr int SIZE = 7;
-  const Board board = Board::parseBoard(SIZE, SIZE, InputData::SQUARE_SYMMETRY_BOARD);
+  constexpr int SIZE = InputData::SQUARE_SYMMETRY_BOARD.xSize;
+  const Board board = InputData::SQUARE_SYMMETRY_BOARD.parse();
   std::vector<float> plane;
   for (Loc loc : board.points()) plane.push_back(board.colors[loc]);
 
@@ -42,7 +42,7 @@ void showSquareBoard() {
 }
 
 void showOblongBoard() {
-  Board board = Board::parseBoard(7, 5, InputData::OBLONG_SYMMETRY_BOARD);
+  Board board = InputData::OBLONG_SYMMETRY_BOARD.parse();
   board.setSimpleKoLoc(Location::getLoc(5, 0, board.x_size));
   for (int symmetry = 0; symmetry < NUM_SYMMETRIES; symmetry++) {
     const Board image = SymmetryHelpers::applySymmetryToBoard(board, symmetry);

@@ -8,9 +8,10 @@
 #include "core/rand.h"
 #include "core/test_common.h"
 #include "core/thread_group.h"
+#include "diagnostics/common/evaluators.h"
+#include "diagnostics/common/positions.h"
 #include "diagnostics/nn/evaluation_checks.h"
 #include "diagnostics/nn/evaluation_data.h"
-#include "diagnostics/search/search_harness.h"
 #include "fileio/compact_sgf.h"
 #include "nn/symmetry.h"
 
@@ -72,8 +73,7 @@ void makeNNBatchingPositions(std::vector<GamePosition>& positions, const std::st
   Rand rand(SEED);
   const CompactSgf record = CompactSgf::parse(sgfText);
   for (int turnIdx = 0; turnIdx < std::ssize(record.moves); turnIdx++) {
-    GamePosition& position = positions.emplace_back();
-    record.setupBoardAndHistAssumeLegal(drawRules(rand), position.board, position.pla, position.hist, turnIdx);
+    positions.push_back(replayUnderRules(record, turnIdx, drawRules(rand)));
   }
 }
 

@@ -6,9 +6,11 @@
 #include <vector>
 
 #include "core/global.h"
+#include "diagnostics/common/evaluators.h"
+#include "diagnostics/common/game_record_data.h"
+#include "diagnostics/common/positions.h"
+#include "diagnostics/common/printing.h"
 #include "diagnostics/nn/evaluation_data.h"
-#include "diagnostics/search/game_records.h"
-#include "diagnostics/search/search_harness.h"
 #include "fileio/compact_sgf.h"
 #include "nn/symmetry.h"
 
@@ -31,9 +33,10 @@ std::vector<OutputSeries> evaluateEveryTurn(NNEvaluator& nnEval, const std::stri
   OutputSeries scoreMeans{"scoreMean"};
   OutputSeries policyProbs{"policyProb"};
   NNResultBuf buf;
-  const int numTurns = static_cast<int>(CompactSgf::parse(sgfText).moves.size());
-  for (int turnIdx = 0; turnIdx < numTurns; turnIdx++) {
-    const NNOutput& output = evaluateAfresh(nnEval, recordPosition(sgfText, turnIdx), {}, buf);
+  const CompactSgf record = CompactSgf::parse(sgfText);
+  const Rules rules = record.getRulesOrUseDefault(Rules());
+  for (int turnIdx = 0; turnIdx < std::ssize(record.moves); turnIdx++) {
+    const NNOutput& output = evaluateAfresh(nnEval, replayUnderRules(record, turnIdx, rules), {}, buf);
     winProbs.values.push_back(output.whiteWinProb);
     scoreMeans.values.push_back(output.whiteScoreMean);
     const std::span<const float> policy = output.policyProbs.values();
@@ -91,7 +94,7 @@ void runNNOnManyPosesTest(const TestModel& model, int defaultSymmetry, const std
   TestLogger logger(TestLogger::Sink::STDERR);
   const auto nnEval =
       makeTestNNEvaluator(model, logger, {.nnXLen = 19, .nnYLen = 19, .defaultSymmetry = defaultSymmetry});
-  const std::vector<OutputSeries> outputs = evaluateEveryTurn(*nnEval, CheckRecords::GAME_2);
+  const std::vector<OutputSeries> outputs = evaluateEveryTurn(*nnEval, GameRecordData::GAME_2);
   if (comparisonFile.empty()) {
     printOutputs(outputs);
   } else {

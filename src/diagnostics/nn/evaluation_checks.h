@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "diagnostics/search/test_model.h"
+#include "diagnostics/common/test_model.h"
 
 // Evaluations of fixed positions by a network. A default symmetry of -1 stands for a random one at every evaluation.
 

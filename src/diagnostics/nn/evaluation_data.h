@@ -1,6 +1,6 @@
 #pragma once
 
-#include "diagnostics/board/board_diagram.h"
+#include "diagnostics/common/board_diagram.h"
 
 // The boards and records of the evaluation checks. The records are synthetic: seeded legal play.
 namespace EvaluationData {
@@ -30,7 +30,7 @@ inline constexpr BoardDiagram RECTANGLE = {9, 13, R"(
 )"};
 
 // 82 moves.
-inline constexpr char SQUARE_GAME[] =
+inline constexpr const char* SQUARE_GAME =
     "(;FF[4]SZ[19]RU[koPOSITIONALscoreAREAtaxALLsui0button1]KM[7]RE[W+R]"
     ";B[cd];W[qo];B[nq];W[qp];B[eq];W[lp];B[jo];W[io];B[gp];W[fo];B[fq];W[oo];B[op];W[po];B[qq];W[ne];B[pg];W[oe]"
     ";B[og];W[me];B[mg];W[mh];B[oi];W[mk];B[kl];W[qn];B[kj];W[dn];B[do];W[fn];B[eo];W[cm];B[ao];W[cq];B[qb];W[ee]"
@@ -39,7 +39,7 @@ inline constexpr char SQUARE_GAME[] =
     ";B[jl];W[hm];B[ci];W[bk];B[ak];W[bl];B[hj];W[ik];B[gm];W[fm])";
 
 // 210 moves, the last two of them passes.
-inline constexpr char WIDE_GAME[] =
+inline constexpr const char* WIDE_GAME =
     "(;FF[4]SZ[19:10]RU[koPOSITIONALscoreAREAtaxNONEsui0]KM[6]RE[W+2]"
     ";B[hc];W[ne];B[id];W[pf];B[ee];W[cd];B[gd];W[gf];B[ef];W[cf];B[dh];W[fh];B[ff];W[df];B[ch];W[cg];B[eg];W[ce]"
     ";B[ld];W[ge];B[he];W[jf];B[le];W[rd];B[re];W[pg];B[of];W[mf];B[kh];W[hh];B[jh];W[ih];B[pa];W[ra];B[pi];W[oe]"

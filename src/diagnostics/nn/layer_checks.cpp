@@ -8,7 +8,7 @@
 #include <source_location>
 
 #include "core/global.h"
-#include "diagnostics/nn/layer_cases.h"
+#include "diagnostics/nn/layer_data.h"
 #include "nn/backend/layer_hooks.h"
 #include "nn/symmetry.h"
 

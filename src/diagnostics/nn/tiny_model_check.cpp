@@ -11,6 +11,8 @@
 #include "core/logger.h"
 #include "core/rand.h"
 #include "core/thread_group.h"
+#include "diagnostics/common/evaluators.h"
+#include "diagnostics/common/positions.h"
 #include "diagnostics/nn/base64.h"
 #include "diagnostics/nn/tiny_model_case.h"
 #include "nn/nn_evaluator.h"
@@ -118,30 +120,28 @@ ConfigParser makeTinyModelConfig() {
 }
 
 TinyModelChecker::TinyModelChecker(NNEvaluator& evaluator)
-    : evaluator_(evaluator),
-      board_(Board::parseBoard(BOARD_LEN, BOARD_LEN, BOARD)),
-      hist_(board_, P_BLACK, Rules(), 0) {
+    : evaluator_(evaluator), position_(diagramPosition({BOARD_LEN, BOARD_LEN, BOARD}, P_BLACK)) {
   evaluator_.setDoRandomize(false);
   evaluator_.setDefaultSymmetry(SYMMETRY);
 }
 
 void TinyModelChecker::checkTinyModelOutputs() const {
   NNResultBuf buf;
-  evaluator_.evaluate(board_, hist_, P_BLACK, {}, buf, /*skipCache=*/true, /*includeOwnerMap=*/true);
-  const NNOutput& output = *buf.result;
+  const NNOutput& output = evaluateAfresh(evaluator_, position_, {}, buf);
+  const Board& board = position_.board;
 
   for (size_t i = 0; i < EXPECTED_VALUES.size(); i++) {
     const auto& [field, tolerance] = CHECKED_VALUES[i];
-    checkTinyModelValue(output.*field, EXPECTED_VALUES[i], tolerance, buf, board_);
+    checkTinyModelValue(output.*field, EXPECTED_VALUES[i], tolerance, buf, board);
   }
   for (size_t i = 0; i < EXPECTED_POLICY.size(); i++) {
     const int expected = EXPECTED_POLICY[i];
     if (expected == NOT_CHECKED) continue;
-    checkTinyModelValue(output.policyProbs.values()[i] * TABLE_SCALE, expected, policyTolerance(expected), buf, board_);
+    checkTinyModelValue(output.policyProbs.values()[i] * TABLE_SCALE, expected, policyTolerance(expected), buf, board);
   }
   for (size_t i = 0; i < EXPECTED_OWNERSHIP.size(); i++) {
     const double actual = output.whiteOwnerMap.value().values()[i] * TABLE_SCALE;
-    checkTinyModelValue(actual, EXPECTED_OWNERSHIP[i], OWNERSHIP_TOLERANCE, buf, board_);
+    checkTinyModelValue(actual, EXPECTED_OWNERSHIP[i], OWNERSHIP_TOLERANCE, buf, board);
   }
 }
 

@@ -3,8 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "game/board.h"
-#include "game/board_history.h"
+#include "play/game_position.h"
 
 class ConfigParser;
 class Logger;
@@ -30,8 +29,7 @@ class TinyModelChecker {
 
  private:
   NNEvaluator& evaluator_;
-  const Board board_;
-  const BoardHistory hist_;
+  const GamePosition position_;
 };
 
 // Loads the model as a user's would be loaded, from a file, and checks it. The file is in `tmpDir` until this returns

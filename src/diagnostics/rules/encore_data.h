@@ -1,11 +1,11 @@
 #pragma once
 
-#include "diagnostics/board/board_diagram.h"
+#include "diagnostics/common/board_diagram.h"
 
 // The positions and expected texts of the checks of ko-recapture blocks.
 namespace EncoreData {
 
-constexpr BoardDiagram CENTER_KO_BOARD = {7, 6, R"(
+inline constexpr BoardDiagram CENTER_KO_BOARD = {7, 6, R"(
 ..o....
 ...o...
 .xoxo..
@@ -14,7 +14,7 @@ constexpr BoardDiagram CENTER_KO_BOARD = {7, 6, R"(
 .......
 )"};
 
-constexpr const char* OWN_THROW_IN = R"(
+inline constexpr const char* OWN_THROW_IN = R"(
 HASH: 1348EF75660494F6D082F558CD18E727
    A B C D E F G
  6 . . O . . . .
@@ -50,7 +50,7 @@ HASH: 3422A09F3AD8D9330D047EE9A23D6D79
 Ko recap blocked at D3
 )";
 
-constexpr const char* NON_KO_CAPTURE = R"(
+inline constexpr const char* NON_KO_CAPTURE = R"(
 HASH: 1348EF75660494F6D082F558CD18E727
    A B C D E F G
  6 . . O . . . .
@@ -94,7 +94,7 @@ HASH: 4F0DF41FC22ACBFAEBB9F5D2052C74DD
  1 . . . . . . .
 )";
 
-constexpr const char* FILLING_KO = R"(
+inline constexpr const char* FILLING_KO = R"(
 HASH: 1348EF75660494F6D082F558CD18E727
    A B C D E F G
  6 . . O . . . .
@@ -180,7 +180,7 @@ HASH: B1D6901D12A3E4F624A15ADCCA8707DD
  1 . . . O . . .
 )";
 
-constexpr BoardDiagram PASS_FOR_KO_BOARD = {7, 7, R"(
+inline constexpr BoardDiagram PASS_FOR_KO_BOARD = {7, 7, R"(
 ..ox.oo
 ..oxxxo
 ...oox.
@@ -190,7 +190,7 @@ constexpr BoardDiagram PASS_FOR_KO_BOARD = {7, 7, R"(
 .......
 )"};
 
-constexpr const char* PASS_FOR_KO = R"(
+inline constexpr const char* PASS_FOR_KO = R"(
 Black can't retake
 Ko-recap-blocked: (5,0)
 Ko threat shouldn't work in the encore
@@ -228,7 +228,7 @@ And see the only-once for black
 Illegal: (6,0) X
 )";
 
-constexpr BoardDiagram TWO_STEP_KO_BOARD = {7, 5, R"(
+inline constexpr BoardDiagram TWO_STEP_KO_BOARD = {7, 5, R"(
 x.x....
 .xx....
 xox....
@@ -236,7 +236,7 @@ ooo....
 .......
 )"};
 
-constexpr const char* TWO_STEP_KO = R"(
+inline constexpr const char* TWO_STEP_KO = R"(
 After first cap
 Ko-recap-blocked: (0,1)
 After second cap
@@ -300,7 +300,7 @@ HASH: 8705EF013F504135C0282E8BA3ACDBBB
  1 . . . . . . .
 )";
 
-constexpr BoardDiagram THROW_IN_BOARD = {7, 5, R"(
+inline constexpr BoardDiagram THROW_IN_BOARD = {7, 5, R"(
 x......
 oxx....
 .o.....
@@ -308,7 +308,7 @@ oo.....
 .......
 )"};
 
-constexpr const char* THROW_IN = R"(
+inline constexpr const char* THROW_IN = R"(
 Ko-recap-blocked: (0,2)
 HASH: 033D9B7148AE33C416342BB8B4F8D869
    A B C D E F G
@@ -322,7 +322,7 @@ HASH: 033D9B7148AE33C416342BB8B4F8D869
 Ko-recap-blocked: (0,2)
 )";
 
-constexpr BoardDiagram FILL_AFTER_PASS_FOR_KO_BOARD = {9, 9, R"(
+inline constexpr BoardDiagram FILL_AFTER_PASS_FOR_KO_BOARD = {9, 9, R"(
 XXXXXXXXX
 X.OXXXXXX
 XXXXOXXXX
@@ -334,7 +334,7 @@ XXXOXOOOO
 XXXOO.OOO
 )"};
 
-constexpr const char* FILL_AFTER_PASS_FOR_KO = R"(
+inline constexpr const char* FILL_AFTER_PASS_FOR_KO = R"(
 HASH: 5C26A060FA78FD93FFF559C72BD7C6A4
    A B C D E F G H J
  9 X X X X X X X X X

@@ -1,9 +1,9 @@
 // When a game ends, and what each ko rule forbids.
 
 #include "core/test_common.h"
-#include "diagnostics/rules/check_helpers.h"
 #include "diagnostics/rules/ko_data.h"
 #include "diagnostics/rules/rules_checks.h"
+#include "diagnostics/rules/rules_harness.h"
 #include "diagnostics/rules/scripted_game.h"
 
 namespace {

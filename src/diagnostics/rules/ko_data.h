@@ -1,11 +1,11 @@
 #pragma once
 
-#include "diagnostics/board/board_diagram.h"
+#include "diagnostics/common/board_diagram.h"
 
 // The positions and expected texts of the checks of game end and ko rules.
 namespace KoData {
 
-constexpr const char* AREA_RULES = R"(
+inline constexpr const char* AREA_RULES = R"(
 HASH: C5B7EC66E875EF237ADC456CEE8436EA
    A B C D
  4 . X O .
@@ -14,7 +14,7 @@ HASH: C5B7EC66E875EF237ADC456CEE8436EA
  1 . X O .
 )";
 
-constexpr const char* TERRITORY_RULES = R"(
+inline constexpr const char* TERRITORY_RULES = R"(
 HASH: C5B7EC66E875EF237ADC456CEE8436EA
    A B C D
  4 . X O .
@@ -48,7 +48,7 @@ HASH: 3E079ADF838F23351E0B68CCA0928806
 )";
 
 // A ko on the right, and a place to send two and return one on the left.
-constexpr BoardDiagram KO_BOARD = {6, 5, R"(
+inline constexpr BoardDiagram KO_BOARD = {6, 5, R"(
 .o.xxo
 oxxxo.
 o.x.oo
@@ -56,7 +56,7 @@ xx.oo.
 oooo.o
 )"};
 
-constexpr const char* SIMPLE_KO = R"(
+inline constexpr const char* SIMPLE_KO = R"(
 After black ko capture:
 Illegal: (5,0) O
 After black ko capture and one pass:
@@ -70,7 +70,7 @@ isNoResult: 0
 isResignation: 0
 )";
 
-constexpr const char* POSITIONAL_KO = R"(
+inline constexpr const char* POSITIONAL_KO = R"(
 After black ko capture:
 Illegal: (5,0) O
 After black ko capture and one pass:
@@ -89,7 +89,7 @@ Illegal: (0,0) X
 Illegal: (5,1) X
 )";
 
-constexpr const char* SITUATIONAL_KO = R"(
+inline constexpr const char* SITUATIONAL_KO = R"(
 After black ko capture:
 Illegal: (5,0) O
 After black ko capture and one pass:
@@ -106,7 +106,7 @@ After white sends 2 again
 Illegal: (0,0) X
 )";
 
-constexpr const char* SPIGHT_KO = R"(
+inline constexpr const char* SPIGHT_KO = R"(
 After black ko capture:
 Illegal: (5,0) O
 After black ko capture and one pass:
@@ -131,7 +131,7 @@ isNoResult: 0
 isResignation: 0
 )";
 
-constexpr BoardDiagram SUICIDE_KO_BOARD = {6, 5, R"(
+inline constexpr BoardDiagram SUICIDE_KO_BOARD = {6, 5, R"(
 .oxo.x
 oxxooo
 xx....
@@ -139,7 +139,7 @@ xx....
 ......
 )"};
 
-constexpr const char* SUICIDE_KO = R"(
+inline constexpr const char* SUICIDE_KO = R"(
 ------------------------------
 After black suicide and white pass
 Illegal: (5,0) X
@@ -190,7 +190,7 @@ HASH: B4BA4BDE006CDCB657325F131F4F1278
  1 . . . . . .
 )";
 
-constexpr BoardDiagram ETERNAL_LIFE_BOARD = {8, 5, R"(
+inline constexpr BoardDiagram ETERNAL_LIFE_BOARD = {8, 5, R"(
 ........
 oooooo..
 xxxxxo..
@@ -198,14 +198,14 @@ xoooxxoo
 .o.x.ox.
 )"};
 
-constexpr const char* NO_RESULT = R"(
+inline constexpr const char* NO_RESULT = R"(
 Winner: Empty
 W-B Score: 0
 isNoResult: 1
 isResignation: 0
 )";
 
-constexpr BoardDiagram TRIPLE_KO_BOARD = {7, 6, R"(
+inline constexpr BoardDiagram TRIPLE_KO_BOARD = {7, 6, R"(
 ooooooo
 oxo.o.o
 x.xoxox
@@ -214,12 +214,12 @@ ooooooo
 .......
 )"};
 
-constexpr const char* TRIPLE_KO_SUPERKO = R"(
+inline constexpr const char* TRIPLE_KO_SUPERKO = R"(
 Illegal: (1,2) O
 Illegal: (5,2) O
 )";
 
-constexpr const char* TRIPLE_KO_ENCORE = R"(
+inline constexpr const char* TRIPLE_KO_ENCORE = R"(
 HASH: 409F174F874CCA2DE7DBBD2A3385E3F0
    A B C D E F G
  6 . . . . . . .

@@ -10,7 +10,7 @@ using enum ScoringRule;
 using enum TaxRule;
 using enum WhiteHandicapBonusRule;
 
-constexpr Rules FOR_KO_HASH_TABLE[] = {
+inline constexpr Rules FOR_KO_HASH_TABLE[] = {
     {SIMPLE, AREA, NONE, false, false, ZERO, false, 1.0f},
     {POSITIONAL, AREA, NONE, false, true, ZERO, false, 3.0f},
     {SITUATIONAL, AREA, NONE, true, false, N, false, 5.5f},
@@ -25,7 +25,7 @@ constexpr Rules FOR_KO_HASH_TABLE[] = {
     {SITUATIONAL, TERRITORY, ALL, true, false, N, false, 6.5f},
 };
 
-constexpr Rules FOR_TEXT_FORMS[] = {
+inline constexpr Rules FOR_TEXT_FORMS[] = {
     {SIMPLE, AREA, NONE, false, false, ZERO, false, 1.0f},
     {POSITIONAL, AREA, NONE, false, true, ZERO, true, 3.0f},
     {SITUATIONAL, AREA, NONE, true, false, ZERO, false, 5.5f},

@@ -3,8 +3,8 @@
 #include <iostream>
 
 #include "core/test_common.h"
-#include "diagnostics/rules/check_helpers.h"
 #include "diagnostics/rules/rule_set_data.h"
+#include "diagnostics/rules/rules_harness.h"
 
 namespace {
 

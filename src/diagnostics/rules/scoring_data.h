@@ -1,11 +1,11 @@
 #pragma once
 
-#include "diagnostics/board/board_diagram.h"
+#include "diagnostics/common/board_diagram.h"
 
 // The positions and expected texts of the scoring checks. Three blocks of scores are for tax NONE, SEKI and ALL.
 namespace ScoringData {
 
-constexpr BoardDiagram SCORING_BOARD = {7, 7, R"(
+inline constexpr BoardDiagram SCORING_BOARD = {7, 7, R"(
 ox.ooo.
 oxxxxxx
 ooooooo
@@ -15,7 +15,7 @@ x.oxxxx
 .xox...
 )"};
 
-constexpr const char* AREA_SCORES = R"(
+inline constexpr const char* AREA_SCORES = R"(
 Score: -3.5
 Score: -4.5
 Score: -3.5
@@ -45,7 +45,7 @@ Score: -1.5
 )";
 
 // The same in the main phase and in the first encore.
-constexpr const char* TERRITORY_SCORES = R"(
+inline constexpr const char* TERRITORY_SCORES = R"(
 Score: -3.5
 Score: -3.5
 Score: -3.5
@@ -74,7 +74,7 @@ Score: -1.5
 Score: -0.5
 )";
 
-constexpr const char* SECOND_ENCORE_SCORES = R"(
+inline constexpr const char* SECOND_ENCORE_SCORES = R"(
 Score: -3.5
 Score: -3.5
 Score: -3.5
@@ -103,7 +103,7 @@ Score: -1.5
 Score: -1.5
 )";
 
-constexpr BoardDiagram FILL_SEKI_BOARD = {7, 7, R"(
+inline constexpr BoardDiagram FILL_SEKI_BOARD = {7, 7, R"(
 ...oxx.
 oooox.x
 xxxxoxx
@@ -113,7 +113,7 @@ oxxo.x.
 o.xoo.x
 )"};
 
-constexpr const char* FILL_SEKI_SCORES = R"(
+inline constexpr const char* FILL_SEKI_SCORES = R"(
 Score: 1.5
 Score: 1.5
 Score: 1.5
@@ -142,7 +142,7 @@ Score: -0.5
 Score: 7.5
 )";
 
-constexpr const char* FILL_SEKI_SECOND_ENCORE_SCORES = R"(
+inline constexpr const char* FILL_SEKI_SECOND_ENCORE_SCORES = R"(
 Score: 1.5
 Score: 1.5
 Score: 1.5
@@ -171,7 +171,7 @@ Score: 0.5
 Score: 8.5
 )";
 
-constexpr BoardDiagram BUTTON_BOARD = {7, 7, R"(
+inline constexpr BoardDiagram BUTTON_BOARD = {7, 7, R"(
 ..x.xo.
 ..xxoo.
 ...xo..
@@ -182,7 +182,7 @@ constexpr BoardDiagram BUTTON_BOARD = {7, 7, R"(
 )"};
 
 // Without the button, then with it.
-constexpr const char* BUTTON_SCORES = R"(
+inline constexpr const char* BUTTON_SCORES = R"(
 Score: -5.5
 Score: -6.5
 Score: -2.5
@@ -204,7 +204,7 @@ Score: -3
 Score: -3
 )";
 
-constexpr BoardDiagram EVEN_BOARD = {7, 6, R"(
+inline constexpr BoardDiagram EVEN_BOARD = {7, 6, R"(
 .......
 .......
 ooooooo
@@ -213,7 +213,7 @@ xxxxxxx
 .......
 )"};
 
-constexpr const char* VARIOUS_KOMIS = R"(
+inline constexpr const char* VARIOUS_KOMIS = R"(
 Winner: White
 W-B Score: 0.5
 isNoResult: 0
@@ -228,7 +228,7 @@ isNoResult: 0
 isResignation: 0
 )";
 
-constexpr BoardDiagram SEKI_BOARD = {9, 9, R"(
+inline constexpr BoardDiagram SEKI_BOARD = {9, 9, R"(
 .x.xo.o.x
 ...xooox.
 .xxxxxxoo
@@ -240,7 +240,7 @@ xxxo...oo
 .x.xo.o.o
 )"};
 
-constexpr const char* SEKI_RESULTS = R"(
+inline constexpr const char* SEKI_RESULTS = R"(
 Winner: White
 W-B Score: 4.5
 isNoResult: 0
@@ -267,7 +267,7 @@ isNoResult: 0
 isResignation: 0
 )";
 
-constexpr BoardDiagram SEKI_BOARD_2 = {9, 9, R"(
+inline constexpr BoardDiagram SEKI_BOARD_2 = {9, 9, R"(
 .x.xo.o.x
 ...xooox.
 .xxxxxxoo
@@ -279,7 +279,7 @@ xxxoxxxoo
 .x.xo.o.o
 )"};
 
-constexpr const char* SEKI_RESULTS_2 = R"(
+inline constexpr const char* SEKI_RESULTS_2 = R"(
 Winner: White
 W-B Score: 1.5
 isNoResult: 0
@@ -306,13 +306,13 @@ isNoResult: 0
 isResignation: 0
 )";
 
-constexpr BoardDiagram PREVENT_ENCORE_BOARD = {3, 3, R"(
+inline constexpr BoardDiagram PREVENT_ENCORE_BOARD = {3, 3, R"(
 .x.
 xxo
 .o.
 )"};
 
-constexpr const char* PREVENT_ENCORE = R"(
+inline constexpr const char* PREVENT_ENCORE = R"(
 HASH: 75819B78E08D44EFCA4C3CBC9D277E29
    A B C
  3 . X .

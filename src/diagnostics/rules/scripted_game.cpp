@@ -5,7 +5,7 @@
 
 #include "core/global.h"
 #include "core/test_common.h"
-#include "diagnostics/rules/check_helpers.h"
+#include "diagnostics/rules/rules_harness.h"
 
 std::vector<Move> ScriptedGame::parseMoves(std::string_view moves) const {
   std::vector<Move> result;

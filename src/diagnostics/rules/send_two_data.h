@@ -1,11 +1,11 @@
 #pragma once
 
-#include "diagnostics/board/board_diagram.h"
+#include "diagnostics/common/board_diagram.h"
 
 // The positions and expected texts of the checks of sending two and returning one.
 namespace SendTwoData {
 
-constexpr BoardDiagram OPEN_BOARD = {5, 6, R"(
+inline constexpr BoardDiagram OPEN_BOARD = {5, 6, R"(
 .....
 ..xxx
 xx.oo
@@ -14,7 +14,7 @@ xo.ox
 xoxx.
 )"};
 
-constexpr BoardDiagram CLOSED_BOARD = {5, 6, R"(
+inline constexpr BoardDiagram CLOSED_BOARD = {5, 6, R"(
 .....
 ..xxx
 xxxoo
@@ -23,25 +23,25 @@ xo.ox
 xoxx.
 )"};
 
-constexpr const char* RESULT = R"(
+inline constexpr const char* RESULT = R"(
 Winner: Black
 W-B Score: -11
 isNoResult: 0
 isResignation: 0
 )";
 
-constexpr const char* RESULT_WITH_BUTTON = R"(
+inline constexpr const char* RESULT_WITH_BUTTON = R"(
 Winner: Black
 W-B Score: -10
 isNoResult: 0
 isResignation: 0
 )";
 
-constexpr const char* CYCLE_BARRED = R"(
+inline constexpr const char* CYCLE_BARRED = R"(
 Illegal: (4,3) X
 )";
 
-constexpr const char* SECOND_CYCLE_BARRED = R"(
+inline constexpr const char* SECOND_CYCLE_BARRED = R"(
 --
 Illegal: (4,3) X
 )";

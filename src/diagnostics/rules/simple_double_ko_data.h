@@ -1,11 +1,11 @@
 #pragma once
 
-#include "diagnostics/board/board_diagram.h"
+#include "diagnostics/common/board_diagram.h"
 
 // An encore fight over two kos under the simple ko rule, and what its variations must print.
 namespace SimpleDoubleKoData {
 
-constexpr BoardDiagram BOARD = {9, 9, R"(
+inline constexpr BoardDiagram BOARD = {9, 9, R"(
    A B C D E F G H J
  9 . . . X O X . X .
  8 . . . X O O X O X
@@ -19,7 +19,7 @@ constexpr BoardDiagram BOARD = {9, 9, R"(
 )"};
 
 // The boards and their hashes are a snapshot; the other lines are reference values.
-constexpr const char* DEATH_2A = R"(
+inline constexpr const char* DEATH_2A = R"(
 HASH: 38C8C7F27510D958FD31111920914550
    A B C D E F G H J
  9 . . . X O X . X .
@@ -140,7 +140,7 @@ Last moves pass pass H7 G9 J6 H8 G8 J7
 )";
 
 // The boards and their hashes are a snapshot; the other lines are reference values.
-constexpr const char* DEATH_2B = R"(
+inline constexpr const char* DEATH_2B = R"(
 HASH: 38C8C7F27510D958FD31111920914550
    A B C D E F G H J
  9 . . . X O X . X .
@@ -399,7 +399,7 @@ Last moves pass pass H7 G9 J6 H8 H8 J6 G8 J7 F9 H7 F9 H8 H7 pass
 )";
 
 // The boards and their hashes are a snapshot; the other lines are reference values.
-constexpr const char* DEATH_2C = R"(
+inline constexpr const char* DEATH_2C = R"(
 HASH: 38C8C7F27510D958FD31111920914550
    A B C D E F G H J
  9 . . . X O X . X .
@@ -490,7 +490,7 @@ Last moves pass pass pass pass H7 G9 J6 H8 H8
 )";
 
 // The boards and their hashes are a snapshot; the other lines are reference values.
-constexpr const char* DEATH_2D = R"(
+inline constexpr const char* DEATH_2D = R"(
 HASH: 38C8C7F27510D958FD31111920914550
    A B C D E F G H J
  9 . . . X O X . X .
@@ -657,7 +657,7 @@ Last moves pass pass H7 G9 J6 H8 G8 H7 G8 J7 F9
 )";
 
 // The boards and their hashes are a snapshot; the other lines are reference values.
-constexpr const char* DEATH_2E = R"(
+inline constexpr const char* DEATH_2E = R"(
 HASH: 38C8C7F27510D958FD31111920914550
    A B C D E F G H J
  9 . . . X O X . X .
@@ -742,7 +742,7 @@ Last moves pass pass pass pass H7 G9 F9 H8
 )";
 
 // The boards and their hashes are a snapshot; the other lines are reference values.
-constexpr const char* DEATH_2F = R"(
+inline constexpr const char* DEATH_2F = R"(
 HASH: 38C8C7F27510D958FD31111920914550
    A B C D E F G H J
  9 . . . X O X . X .

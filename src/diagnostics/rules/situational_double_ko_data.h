@@ -1,11 +1,11 @@
 #pragma once
 
-#include "diagnostics/board/board_diagram.h"
+#include "diagnostics/common/board_diagram.h"
 
 // An encore fight over two kos under situational superko, and what its variations must print.
 namespace SituationalDoubleKoData {
 
-constexpr BoardDiagram BOARD = {9, 9, R"(
+inline constexpr BoardDiagram BOARD = {9, 9, R"(
    A B C D E F G H J
  9 . . . . X O X . X
  8 . . . . X O O X X
@@ -18,7 +18,7 @@ constexpr BoardDiagram BOARD = {9, 9, R"(
  1 . . . . . O O O O
 )"};
 
-constexpr const char* DEATH_1A = R"(
+inline constexpr const char* DEATH_1A = R"(
 HASH: 6CC6F6B94B2F52DED5CA2B28C2D58357
    A B C D E F G H J
  9 . . . . X O . O X
@@ -89,7 +89,7 @@ Last moves pass pass pass J6 H9 H9 J6
 )";
 
 // The boards and their hashes are a snapshot; the other lines are reference values.
-constexpr const char* DEATH_1B = R"(
+inline constexpr const char* DEATH_1B = R"(
 HASH: 6CC6F6B94B2F52DED5CA2B28C2D58357
    A B C D E F G H J
  9 . . . . X O . O X
@@ -160,7 +160,7 @@ Last moves pass pass pass J6 H9 H9 J7
 )";
 
 // The boards and their hashes are a snapshot; the other lines are reference values.
-constexpr const char* DEATH_1C = R"(
+inline constexpr const char* DEATH_1C = R"(
 HASH: 6CC6F6B94B2F52DED5CA2B28C2D58357
    A B C D E F G H J
  9 . . . . X O . O X

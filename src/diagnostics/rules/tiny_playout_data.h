@@ -6,7 +6,7 @@
 namespace TinyPlayoutData {
 
 // The eighth text, and every game's length, bonus and result, are reference values. The rest is a snapshot.
-constexpr std::array GAMES = {
+inline constexpr std::array GAMES = {
     R"(
 5 .... NPX PS0 E0  0000 0000
 4 ..X. NPO PS0 E0  0000 0000

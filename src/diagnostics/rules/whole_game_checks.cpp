@@ -3,9 +3,9 @@
 #include <vector>
 
 #include "core/test_common.h"
-#include "diagnostics/board/board_checks.h"
-#include "diagnostics/rules/check_helpers.h"
+#include "diagnostics/common/printing.h"
 #include "diagnostics/rules/rules_checks.h"
+#include "diagnostics/rules/rules_harness.h"
 #include "diagnostics/rules/scripted_game.h"
 #include "diagnostics/rules/tiny_playout_data.h"
 #include "diagnostics/rules/whole_game_data.h"

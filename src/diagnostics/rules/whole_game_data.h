@@ -2,12 +2,12 @@
 
 #include <array>
 
-#include "diagnostics/board/board_diagram.h"
+#include "diagnostics/common/board_diagram.h"
 
 // What the checks of cleared histories and of a whole record read and expect.
 namespace WholeGameData {
 
-constexpr BoardDiagram ENCORE_BOARD = {4, 4, R"(
+inline constexpr BoardDiagram ENCORE_BOARD = {4, 4, R"(
 ..o.
 .o.o
 .xox
@@ -15,7 +15,7 @@ constexpr BoardDiagram ENCORE_BOARD = {4, 4, R"(
 )"};
 
 // For encore phases 1 and 2.
-constexpr std::array ENCORE_HISTORIES = {
+inline constexpr std::array ENCORE_HISTORIES = {
     R"(
 2 0
 1 1
@@ -69,7 +69,7 @@ constexpr std::array ENCORE_HISTORIES = {
 };
 
 // Synthetic: seeded legal play on both sides of a drawn border, with one dead stone each that is taken in encore 2.
-constexpr const char* BASIC_GAME_RECORD =
+inline constexpr const char* BASIC_GAME_RECORD =
     "(;FF[4]GM[1]SZ[12]HA[0]KM[7.5]RU[koSIMPLEscoreTERRITORYtaxSEKIsui1]RE[B+1.5];B[ga];W[jk];B[db];W[kc];B[da]"
     ";W[jl];B[dd];W[jf];B[ec];W[fl];B[bb];W[hk];B[ek];W[ih];B[ge];W[jb];B[ib];W[hh];B[ah];W[je];B[fh];W[fj];B[ef]"
     ";W[id];B[gd];W[gi];B[ei];W[lc];B[hc];W[ii];B[cl];W[jh];B[gh];W[lj];B[eb];W[hi];B[ae];W[kf];B[dk];W[le];B[ic]"
@@ -79,7 +79,7 @@ constexpr const char* BASIC_GAME_RECORD =
     ";B[];W[li];B[bk];W[kj];B[];W[])";
 
 // The lines from "Initial pla" to "Game result" are reference values. The rest is a snapshot.
-constexpr const char* BASIC_GAME = R"(
+inline constexpr const char* BASIC_GAME = R"(
 HASH: 1C46FDDF3EC875FE422903B186768017
    A B C D E F G H J K L M
 12 . X . X . . X O O O . .

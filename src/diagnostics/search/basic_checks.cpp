@@ -1,13 +1,13 @@
 #include <initializer_list>
 #include <iostream>
 
-#include "diagnostics/search/game_records.h"
+#include "diagnostics/common/game_record_data.h"
 #include "diagnostics/search/search_checks.h"
 #include "diagnostics/search/search_harness.h"
 
 namespace {
 
-using namespace CheckRecords;
+using namespace GameRecordData;
 
 constexpr SearchParams BASE_PARAMS = {.maxVisits = 200};
 constexpr float KOMI = 7.5f;

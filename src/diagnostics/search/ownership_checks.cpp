@@ -1,10 +1,9 @@
-#include <cmath>
 #include <iostream>
 
 #include "core/config_parser.h"
-#include "core/global.h"
 #include "core/logger.h"
 #include "core/rand.h"
+#include "diagnostics/common/printing.h"
 #include "diagnostics/search/ownership_data.h"
 #include "diagnostics/search/search_checks.h"
 #include "nn/nn_evaluator.h"
@@ -16,27 +15,13 @@ namespace {
 
 constexpr int NN_LEN = 19;
 constexpr int NUM_VISITS = 100;
-constexpr int CERTAIN_PERCENT = 99;
-
-std::string formatOwnership(double whiteOwnership) {
-  const int percent = static_cast<int>(std::lround(whiteOwnership * 100.0));
-  if (percent >= CERTAIN_PERCENT) return "    W";
-  if (percent <= -CERTAIN_PERCENT) return "    B";
-  return Global::strprintf(" %+4d", percent);
-}
 
 void printOwnershipGrid(Search& search, Logger& logger, const Board& board, const Rules& rules) {
   const BoardHistory hist(board, P_BLACK, rules, 0);
   const std::vector<double> ownership = PlayUtils::computeOwnership(search, board, hist, P_BLACK, NUM_VISITS, logger);
 
   std::cout << std::string(81, '=') << "\n" << rules << "\n" << board << "\n";
-  for (int y = 0; y < board.y_size; y++) {
-    for (int x = 0; x < board.x_size; x++) {
-      std::cout << formatOwnership(PlayUtils::ownershipAt(ownership, board, Location::getLoc(x, y, board.x_size)));
-    }
-    std::cout << "\n";
-  }
-  std::cout << std::endl;
+  printOwnershipPercents(board, ownership);
 }
 
 }  // namespace

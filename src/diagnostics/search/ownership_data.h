@@ -1,6 +1,6 @@
 #pragma once
 
-#include "diagnostics/board/board_diagram.h"
+#include "diagnostics/common/board_diagram.h"
 
 // The boards of runOwnershipTests.
 namespace OwnershipData {

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "diagnostics/search/test_model.h"
+#include "diagnostics/common/test_model.h"
 
 // Searches of fixed positions, printed on standard output for a person to read or to compare with an earlier run. A
 // default symmetry of -1 stands for a random one at every evaluation.

@@ -1,21 +1,13 @@
 #include "diagnostics/search/search_harness.h"
 
-#include <chrono>
 #include <iostream>
-#include <thread>
 
 #include "core/errors.h"
 #include "core/test_common.h"
-#include "fileio/compact_sgf.h"
 
 namespace {
 
-constexpr std::chrono::milliseconds PAUSE_AFTER_EVALUATOR_START{100};
 constexpr int MAX_PRINTED_PV_DEPTH = 25;
-
-EnabledSetting toSetting(bool enabled) {
-  return enabled ? EnabledSetting::True : EnabledSetting::False;
-}
 
 TreePrintOptions chooseTreeOptions(const SearchTestOptions& options) {
   if (options.printDeepTree) return {.maxDepth = 20};
@@ -63,70 +55,6 @@ void printReport(const Search& search, const GamePosition& position, const Searc
 
 }  // namespace
 
-TestLogger::TestLogger(Sink sink) {
-  setLogToStdout(sink == Sink::STDOUT);
-  setLogToStderr(sink == Sink::STDERR);
-  setLogTime(false);
-}
-
-std::unique_ptr<NNEvaluator> makeTestNNEvaluator(const TestModel& model, Logger& logger,
-                                                 const TestEvaluatorSettings& settings) {
-  const bool doRandomize = settings.defaultSymmetry == TestEvaluatorSettings::RANDOM_SYMMETRY;
-  auto nnEval = std::make_unique<NNEvaluator>(NNEvaluatorOptions{
-      .modelName = model.file,
-      .modelFileName = model.file,
-      .logger = &logger,
-      .maxBatchSize = 16,
-      .maxConcurrentEvals = 1024,
-      .nnXLen = settings.nnXLen,
-      .nnYLen = settings.nnYLen,
-      .requireExactNNLen = settings.requireExactNNLen,
-      .inputsUseNHWC = model.inputsUseNHWC,
-      .nnCacheSizePowerOfTwo = 16,
-      .nnMutexPoolSizePowerOfTwo = 12,
-      .debugSkipNeuralNet = settings.debugSkipNeuralNet,
-      .useFP16Mode = toSetting(model.useFP16),
-      .useNHWCMode = toSetting(model.useNHWC),
-      .gpuIdxByServerThread = {0},
-      .randSeed = "runSearchTestsRandSeed" + settings.seedSuffix,
-      .doRandomize = doRandomize,
-      .defaultSymmetry = doRandomize ? 0 : settings.defaultSymmetry,
-  });
-  nnEval->spawnServerThreads();
-  std::this_thread::sleep_for(PAUSE_AFTER_EVALUATOR_START);
-  return nnEval;
-}
-
-void clearCacheAndStats(NNEvaluator& nnEval) {
-  nnEval.clearCache();
-  nnEval.clearStats();
-}
-
-const NNOutput& evaluateAfresh(NNEvaluator& nnEval, const GamePosition& position, const EvalInputParams& params,
-                               NNResultBuf& buf) {
-  nnEval.evaluate(position.board, position.hist, position.pla, params, buf, /*skipCache=*/true,
-                  /*includeOwnerMap=*/true);
-  return *buf.result;
-}
-
-GamePosition diagramPosition(const BoardDiagram& diagram, Player pla, const Rules& rules, int encorePhase) {
-  return GamePosition::startingAt(diagram.parse(), pla, rules, encorePhase);
-}
-
-GamePosition recordPosition(const std::string& sgfText, int turnIdx, const Rules& defaultRules) {
-  const CompactSgf record = CompactSgf::parse(sgfText);
-  GamePosition position;
-  record.setupBoardAndHistAssumeLegal(record.getRulesOrUseDefault(defaultRules), position.board, position.pla,
-                                      position.hist, turnIdx);
-  return position;
-}
-
-Loc playVertex(GamePosition& position, const std::string& vertex) {
-  const Loc loc = Location::ofString(vertex, position.board);
-  position.play(loc);
-  return loc;
-}
-
 std::string makeTestSearchSeed() {
   static int seedCounter = 0;
   return "testSearchSeed" + std::to_string(seedCounter++);
@@ -166,15 +94,6 @@ void setupAndRunBot(AsyncBot& bot, const RecordTurn& turn, const SearchTestOptio
   runBotAndPrint(bot, std::move(position), options);
 }
 
-void printBanner(std::string_view title) {
-  const std::string rule(67, '=');
-  std::cout << rule << "\n" << title << "\n" << rule << std::endl;
-}
-
-void printRuledTitle(std::string_view title, int ruleLength) {
-  std::cout << title << " " << std::string(ruleLength, '=') << std::endl;
-}
-
 void printTree(const Search& search, const TreePrintOptions& options) {
   search.printTree(std::cout, search.getRootNode(), options, P_WHITE);
 }
@@ -189,9 +108,4 @@ void printSearchSummary(const Search& search) {
     std::cout << "PlayoutDoublingAdvantage: " << (isOpponents ? -advantage : advantage) << "\n";
   }
   printPVAndTree(search, {});
-}
-
-void printEvaluation(const Board& board, const NNOutput& output) {
-  std::cout << board << "\n\n";
-  output.debugPrint(std::cout, board);
 }

@@ -1,57 +1,12 @@
-// What the search and evaluation checks share. Everything is printed on standard output, from white's side.
+// What the search checks share. Everything is printed on standard output, from white's side.
 #pragma once
 
-#include <memory>
 #include <string>
-#include <string_view>
 
-#include "core/logger.h"
-#include "diagnostics/board/board_diagram.h"
-#include "diagnostics/search/test_model.h"
-#include "nn/nn_evaluator.h"
-#include "play/game_position.h"
+#include "diagnostics/common/evaluators.h"
+#include "diagnostics/common/positions.h"
+#include "diagnostics/common/printing.h"
 #include "search/async_bot.h"
-
-// ---- Evaluators
-
-// Writes without time stamps.
-class TestLogger : public Logger {
- public:
-  enum class Sink { STDOUT, STDERR };
-
-  explicit TestLogger(Sink sink = Sink::STDOUT);
-};
-
-struct TestEvaluatorSettings {
-  static constexpr int RANDOM_SYMMETRY = -1;
-
-  std::string seedSuffix{};
-  int nnXLen = Board::MAX_LEN;
-  int nnYLen = Board::MAX_LEN;
-  int defaultSymmetry = 0;
-  bool debugSkipNeuralNet = false;
-  bool requireExactNNLen = false;
-};
-
-// Its one server thread is running. The logger must outlive it.
-std::unique_ptr<NNEvaluator> makeTestNNEvaluator(const TestModel& model, Logger& logger,
-                                                 const TestEvaluatorSettings& settings);
-
-void clearCacheAndStats(NNEvaluator& nnEval);
-
-// Bypasses the cache and asks for ownership.
-const NNOutput& evaluateAfresh(NNEvaluator& nnEval, const GamePosition& position, const EvalInputParams& params,
-                               NNResultBuf& buf);
-
-// ---- Positions
-
-GamePosition diagramPosition(const BoardDiagram& diagram, Player pla, const Rules& rules = {}, int encorePhase = 0);
-// After turnIdx moves, under the record's komi and, if it names any, its rules.
-GamePosition recordPosition(const std::string& sgfText, int turnIdx, const Rules& defaultRules = {});
-// Plays a move such as "D5" or "pass" for the player to move, without a test of legality, and returns its location.
-Loc playVertex(GamePosition& position, const std::string& vertex);
-
-// ---- Bots
 
 struct SearchTestOptions {
   int numMovesInARow = 1;  // between two searches the chosen move is played
@@ -84,16 +39,7 @@ struct RecordTurn {
 };
 void setupAndRunBot(AsyncBot& bot, const RecordTurn& turn, const SearchTestOptions& options = {});
 
-// ---- Printing
-
-// The title between two rules of 67 equals signs.
-void printBanner(std::string_view title);
-// The title, a space and a run of equals signs, on one line.
-void printRuledTitle(std::string_view title, int ruleLength = 74);
-
 // From the root.
 void printTree(const Search& search, const TreePrintOptions& options = {});
 // The board, the counters, the principal variation and the tree of a finished search.
 void printSearchSummary(const Search& search);
-// The board, an empty line, the evaluation.
-void printEvaluation(const Board& board, const NNOutput& output);

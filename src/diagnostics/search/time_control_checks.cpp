@@ -1,8 +1,8 @@
 #include <iostream>
 #include <span>
 
+#include "diagnostics/common/printing.h"
 #include "diagnostics/search/search_checks.h"
-#include "diagnostics/search/search_harness.h"
 #include "diagnostics/search/time_control_data.h"
 
 namespace {
@@ -54,6 +54,7 @@ void runTimeControlsTests() {
                                   {"board19Early", Board(19, 19)},
                                   {"board19Late", LATE_19.parse()}};
   for (const ClockCase& clockCase : CLOCKS_WITHOUT_PERIODS) printTimeControlsBoards(positions, clockCase);
-  for (const PeriodClockCase& clockCase : CLOCKS_WITH_PERIODS)
+  for (const PeriodClockCase& clockCase : CLOCKS_WITH_PERIODS) {
     printTimeControlsBoards(positions, toClockCase(clockCase));
+  }
 }

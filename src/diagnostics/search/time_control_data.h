@@ -1,6 +1,6 @@
 #pragma once
 
-#include "diagnostics/board/board_diagram.h"
+#include "diagnostics/common/board_diagram.h"
 #include "search/time_controls.h"
 
 // The boards and clocks of runTimeControlsTests. Times are in seconds.

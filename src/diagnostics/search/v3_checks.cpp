@@ -1,14 +1,14 @@
 #include <iostream>
 
 #include "core/test_common.h"
-#include "diagnostics/search/game_records.h"
+#include "diagnostics/common/game_record_data.h"
 #include "diagnostics/search/search_checks.h"
 #include "diagnostics/search/search_harness.h"
 #include "diagnostics/search/v3_data.h"
 
 namespace {
 
-using namespace CheckRecords;
+using namespace GameRecordData;
 using namespace V3SearchData;
 
 constexpr int SMALL_NN_LEN = 11;
@@ -36,12 +36,6 @@ struct Harness {
   std::unique_ptr<NNEvaluator> smallEval;
   std::unique_ptr<NNEvaluator> temperatureEval;
 };
-
-Rules rulesWithKomi(float komi) {
-  Rules rules;
-  rules.komi = komi;
-  return rules;
-}
 
 void runRawOutputs(Harness& harness) {
   const GamePosition position = recordPosition(GAME_5, 40);
@@ -147,8 +141,7 @@ void runRectangles(Harness& harness) {
 void runSuicideRules(Harness& harness) {
   const std::string seed = makeTestSearchSeed();
   for (const bool isSuicideLegal : {true, false}) {
-    Rules rules = rulesWithKomi(0.5f);
-    rules.multiStoneSuicideLegal = isSuicideLegal;
+    const Rules rules = {.multiStoneSuicideLegal = isSuicideLegal, .komi = 0.5f};
     std::cout << rules << "\n";
 
     GamePosition position = diagramPosition(SUICIDE, P_WHITE, rules);
@@ -159,7 +152,7 @@ void runSuicideRules(Harness& harness) {
 }
 
 void runConservativePass(Harness& harness) {
-  GamePosition position = diagramPosition(CONSERVATIVE_PASS, P_BLACK, rulesWithKomi(0.0f));
+  GamePosition position = diagramPosition(CONSERVATIVE_PASS, P_BLACK, {.komi = 0.0f});
   position.play(Board::PASS_LOC);
   for (const bool conservativePass : {false, true}) {
     std::cout << "conservativePass=" << (conservativePass ? "true" : "false") << "\n";
@@ -175,7 +168,7 @@ void runConservativePass(Harness& harness) {
 }
 
 void runNoiseAcrossMoves(Harness& harness) {
-  GamePosition position = diagramPosition(OPENING, P_WHITE, rulesWithKomi(5.5f));
+  GamePosition position = diagramPosition(OPENING, P_WHITE, {.komi = 5.5f});
   AsyncBot bot = harness.makeBot(
       {.rootNoiseEnabled = true, .rootPolicyTemperature = 2.5, .rootPolicyTemperatureEarly = 2.5, .maxVisits = 200});
   bot.setAlwaysIncludeOwnerMap(true);

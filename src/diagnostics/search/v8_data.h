@@ -1,17 +1,17 @@
 #pragma once
 
-#include "diagnostics/board/board_diagram.h"
+#include "diagnostics/common/board_diagram.h"
 
 // The records and boards of runSearchTestsV8.
 namespace V8SearchData {
 
-inline constexpr char EXACT_GAME[] =
+inline constexpr const char* EXACT_GAME =
     "(;GM[1]FF[4]CA[UTF-8]RU[Japanese]SZ[19]KM[6.5];B[dd];W[qd];B[pq];W[dp];B[oc];W[pe];B[fq];W[jp];B[ph];W[cf];B[ck])";
-inline constexpr char AVERAGING_GAME[] =
+inline constexpr const char* AVERAGING_GAME =
     "(;GM[1]FF[4]CA[UTF-8]RU[Japanese]SZ[19]KM[6.5];B[dd];W[qd];B[od];W[pq];B[dq];W[do];B[eo];W[oe])";
-inline constexpr char TEMPERATURE_GAME[] =
+inline constexpr const char* TEMPERATURE_GAME =
     "(;GM[1]FF[4]CA[UTF-8]RU[AGA]SZ[19]KM[7.0];B[dd];W[pd];B[dp];W[pp];B[qc];W[qd];B[pc];W[nc];B[nb])";
-inline constexpr char VALUE_BIAS_GAME[] =
+inline constexpr const char* VALUE_BIAS_GAME =
     "(;GM[1]FF[4]CA[UTF-8]RU[Japanese]SZ[9]KM[0];B[dc];W[ef];B[df];W[de];B[dg];W[eg];B[eh];W[fh];B[ee])";
 
 inline constexpr BoardDiagram ADVANTAGE = {13, 13, R"(

@@ -6,7 +6,8 @@
 #include <sstream>
 
 #include "core/test_common.h"
-#include "diagnostics/sgf/sgf_data.h"
+#include "diagnostics/sgf/form_data.h"
+#include "diagnostics/sgf/rule_set_data.h"
 #include "fileio/compact_sgf.h"
 #include "fileio/position_sample.h"
 #include "fileio/write_sgf.h"
@@ -76,8 +77,8 @@ void checkJsonRoundTrips(const std::vector<Sgf::PositionSample>& samples) {
   }
 }
 
-void runCases(std::ostringstream& out, std::span<const SgfData::Case> cases) {
-  for (const SgfData::Case& testCase : cases) {
+void runCases(std::ostringstream& out, std::span<const SgfCase> cases) {
+  for (const SgfCase& testCase : cases) {
     printSgfParse(out, testCase.record);
     if (testCase.printsSamples) {
       const std::vector<Sgf::PositionSample> samples = samplesOf(testCase.record);
@@ -93,10 +94,10 @@ void runCases(std::ostringstream& out, std::span<const SgfData::Case> cases) {
 void runSgfTests() {
   std::cout << "Running sgf tests" << std::endl;
   std::ostringstream out;
-  runCases(out, SgfData::RULE_SET_CASES);
-  runCases(out, SgfData::FORM_CASES);
+  runCases(out, SgfRuleSetData::CASES);
+  runCases(out, SgfFormData::CASES);
 
-  std::vector<Sgf::PositionSample> samples = samplesOf(SgfData::LONG_RECTANGULAR_GAME);
+  std::vector<Sgf::PositionSample> samples = samplesOf(SgfFormData::LONG_RECTANGULAR_GAME);
   for (size_t i = 0; i < samples.size(); i++) samples[i].weight = 0.5 * static_cast<double>(i);
   checkJsonRoundTrips(samples);
 }

@@ -58,7 +58,7 @@ constexpr PlaySettings COMMON_SETTINGS = {
 // A board's lead at five komis, half a point apart.
 struct LeadSeries {
   const char* seedPrefix;
-  const char* diagram;
+  BoardDiagram diagram;
   bool hasButton;
   // How the seeds spell a komi that is one point higher.
   const char* onePoint;
@@ -102,8 +102,8 @@ GameStart getSingleFeatureStart(const Features& on) {
                        .playoutDoublingAdvantagePla = P_WHITE};
   }
   if (on.hint) {
-    const Board board = Board::parseBoard(GAME_BOARD_LEN, GAME_BOARD_LEN, HINT_BOARD);
-    start.position = GamePosition::startingAt(board, P_BLACK, {});
+    start.position = diagramPosition(HINT_BOARD, P_BLACK);
+    const Board& board = start.position.board;
     start.position.hist.setInitialTurnNumber(10);
     start.gameProps = {.isHintPosition = true,
                        .allowPolicyInit = false,
@@ -169,7 +169,7 @@ void runSelfplayGamePrint(SelfplayHarness& harness, const Features& on) {
 
 void printLeadTest(SelfplayHarness& harness, const std::string& seedBase, const LeadSeries& series, float komi) {
   SelfplayCase selfplay(harness, SearchParams(), seedBase);
-  const Board board = Board::parseBoard(9, 9, series.diagram);
+  const Board board = series.diagram.parse();
   BoardHistory hist(board, P_BLACK, {.hasButton = series.hasButton, .komi = komi}, 0);
   const float lead =
       PlayUtils::computeLead({.botB = selfplay.bot(), .numVisits = 50, .logger = harness.logger}, board, hist, P_BLACK);
@@ -205,7 +205,7 @@ void printStartOfGame(const FinishedGameData& game) {
 }
 
 void printGameInitializations(SelfplayHarness& harness) {
-  harness.resetEvaluator();
+  clearCacheAndStats(*harness.nnEval);
   const PlaySettings settings{.sekiForkHackProb = 0.04, .fancyKomiVarying = true, .forSelfPlay = true};
   const BotSpec bot{
       .botName = harness.nnEval->getModelFileName(), .nnEval = harness.nnEval.get(), .baseParams = {.maxVisits = 10}};

@@ -1,8 +1,7 @@
-#include <cmath>
 #include <iostream>
 
-#include "core/global.h"
 #include "core/test_common.h"
+#include "diagnostics/common/printing.h"
 #include "diagnostics/training/selfplay_harness.h"
 #include "diagnostics/training/training_checks.h"
 #include "diagnostics/training/training_data.h"
@@ -18,8 +17,7 @@ constexpr int STATUS_VISITS = 50;
 void runSekiTrainingWriteGame(SelfplayHarness& harness, const char* record, const std::string& seedBase,
                               const Rules& rules) {
   const CompactSgf sgf = CompactSgf::parse(record);
-  GamePosition end;
-  sgf.setupBoardAndHistAssumeLegal(rules, end.board, end.pla, end.hist, std::ssize(sgf.moves));
+  const GamePosition end = replayUnderRules(sgf, static_cast<int>(sgf.moves.size()), rules);
   const PlaySettings settings{
       .compensateKomiVisits = 5, .forkGameMinChoices = 2, .earlyForkGameMaxChoices = 2, .forSelfPlay = true};
   const auto game = SelfplayCase(harness, {.maxVisits = 30}, seedBase).play({end}, settings, {.maxMovesPerGame = 1});
@@ -43,24 +41,9 @@ void writeUnderEveryScoring(SelfplayHarness& harness, const char* record, const 
   }
 }
 
-template <typename Cell>
-void printGrid(const Board& board, Cell cell) {
-  for (int y = 0; y < board.y_size; y++) {
-    for (int x = 0; x < board.x_size; x++) std::cout << cell(Location::getLoc(x, y, board.x_size));
-    std::cout << "\n";
-  }
-  std::cout << std::endl;
-}
-
-std::string formatOwnership(double ownership) {
-  const int percent = static_cast<int>(std::round(100.0 * ownership));
-  if (percent >= 99) return "    W";
-  if (percent <= -99) return "    B";
-  return Global::strprintf(" %+4d", percent);
-}
-
-void printSekiOwnershipAndStatus(Search* bot, const char* diagram, const char* rulesName, Player pla, Logger& logger) {
-  const Board board = Board::parseBoard(9, 9, diagram);
+void printSekiOwnershipAndStatus(Search* bot, const BoardDiagram& diagram, const char* rulesName, Player pla,
+                                 Logger& logger) {
+  const Board board = diagram.parse();
   const BoardHistory hist(board, pla, Rules::parseRules(rulesName), 0);
   const std::vector<double> ownership = PlayUtils::computeOwnership(*bot, board, hist, pla, STATUS_VISITS, logger);
   const std::vector<bool> isAlive =
@@ -70,8 +53,9 @@ void printSekiOwnershipAndStatus(Search* bot, const char* diagram, const char* r
   std::cout << "Search assumes " << PlayerIO::playerToString(pla) << " first\n";
   std::cout << "Rules " << hist.rules << "\n";
   std::cout << board << "\n";
-  printGrid(board, [&](Loc loc) { return board.colors[loc] == C_EMPTY ? '.' : isAlive[loc] ? 'a' : 'd'; });
-  printGrid(board, [&](Loc loc) { return formatOwnership(PlayUtils::ownershipAt(ownership, board, loc)); });
+  printGrid(std::cout, board, [&](Loc loc) { return board.colors[loc] == C_EMPTY ? '.' : isAlive[loc] ? 'a' : 'd'; });
+  std::cout << "\n";
+  printOwnershipPercents(board, ownership);
 }
 
 }  // namespace

@@ -10,20 +10,10 @@ namespace {
 
 std::unique_ptr<NNEvaluator> makeSelfplayTestNNEvaluator(const std::string& modelFile, const std::string& seed,
                                                          Logger& logger) {
-  auto nnEval = std::make_unique<NNEvaluator>(NNEvaluatorOptions{
-      .modelName = modelFile,
-      .modelFileName = modelFile,
-      .logger = &logger,
-      .maxBatchSize = 16,
-      .maxConcurrentEvals = 1024,
-      .nnCacheSizePowerOfTwo = 16,
-      .nnMutexPoolSizePowerOfTwo = 12,
-      .debugSkipNeuralNet = modelFile == "/dev/null",
-      .useFP16Mode = EnabledSetting::False,
-      .useNHWCMode = EnabledSetting::True,
-      .gpuIdxByServerThread = {0},
-      .randSeed = seed,
-  });
+  NNEvaluatorOptions options =
+      testEvaluatorOptions({modelFile}, logger, {.debugSkipNeuralNet = modelFile == "/dev/null"});
+  options.randSeed = seed;
+  auto nnEval = std::make_unique<NNEvaluator>(options);
   nnEval->spawnServerThreads();
   return nnEval;
 }
@@ -35,22 +25,14 @@ GameBots makeSelfplayBots(NNEvaluator& nnEval, const SearchParams& params, const
 
 }  // namespace
 
-SelfplayHarness::SelfplayHarness(const std::string& modelFile, const std::string& seed) {
-  logger.setLogToStdout(true);
-  logger.setLogTime(false);
-  nnEval = makeSelfplayTestNNEvaluator(modelFile, seed, logger);
-}
-
-void SelfplayHarness::resetEvaluator() {
-  nnEval->clearCache();
-  nnEval->clearStats();
-}
+SelfplayHarness::SelfplayHarness(const std::string& modelFile, const std::string& seed)
+    : nnEval(makeSelfplayTestNNEvaluator(modelFile, seed, logger)) {}
 
 SelfplayCase::SelfplayCase(SelfplayHarness& harness, const SearchParams& params, const std::string& seedBase)
     : logger_(harness.logger),
       bots_(makeSelfplayBots(*harness.nnEval, params, seedBase + "search")),
       rand_(seedBase + "play") {
-  harness.resetEvaluator();
+  clearCacheAndStats(*harness.nnEval);
 }
 
 std::unique_ptr<FinishedGameData> SelfplayCase::play(GameStart start, const PlaySettings& settings,
@@ -58,10 +40,6 @@ std::unique_ptr<FinishedGameData> SelfplayCase::play(GameStart start, const Play
   start.extraBlackAndKomi.komi = start.extraBlackAndKomi.komiMean = start.position.hist.rules.komi;
   return Play::runGame(std::move(start),
                        {.bots = bots_, .settings = settings, .options = options, .rand = rand_, .logger = logger_});
-}
-
-GamePosition emptyPosition(int xSize, int ySize, const Rules& rules) {
-  return GamePosition::startingAt(Board(xSize, ySize), P_BLACK, rules);
 }
 
 void printCaseHeading(const std::string& seedBase) {

@@ -3,10 +3,10 @@
 #include <memory>
 #include <string>
 
-#include "core/logger.h"
 #include "core/rand.h"
+#include "diagnostics/common/evaluators.h"
+#include "diagnostics/common/positions.h"
 #include "fileio/finished_game_data.h"
-#include "nn/nn_evaluator.h"
 #include "play/game_bots.h"
 #include "play/game_options.h"
 #include "play/game_start.h"
@@ -16,10 +16,7 @@
 struct SelfplayHarness {
   explicit SelfplayHarness(const std::string& modelFile, const std::string& seed = "nneval");
 
-  // Makes a case independent of those before it.
-  void resetEvaluator();
-
-  Logger logger;
+  TestLogger logger;
   std::unique_ptr<NNEvaluator> nnEval;
 };
 
@@ -39,8 +36,6 @@ class SelfplayCase {
   GameBots bots_;
   Rand rand_;
 };
-
-GamePosition emptyPosition(int xSize, int ySize, const Rules& rules);
 
 // Three lines and the seed, to find a case in a long output.
 void printCaseHeading(const std::string& seedBase);

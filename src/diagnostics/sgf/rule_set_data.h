@@ -1,8 +1,11 @@
-#include "diagnostics/sgf/sgf_data.h"
+#pragma once
 
-namespace SgfData {
+#include "diagnostics/sgf/sgf_case.h"
 
-const std::array<Case, 4> RULE_SET_CASES = {{
+// One game under four rule sets.
+namespace SgfRuleSetData {
+
+inline constexpr SgfCase CASES[] = {
     {.label = "Basic Sgf parse test",
      .record =
          "(;GM[1]FF[4]CA[UTF-8]AP[CGoban:3]ST[2]RU[Tromp-Taylor]SZ[19]KM[5.00]PW[White]PB[Black]AB[dd][pd][dp][pp]"
@@ -389,6 +392,6 @@ Past normal phase end 0
 Game result 1 White 5 1 0 0
 Last moves R14 N16 Q14 Q13 P14 pass pass
 )"},
-}};
+};
 
-}  // namespace SgfData
+}  // namespace SgfRuleSetData

@@ -1,10 +1,11 @@
-#include "diagnostics/rules/check_helpers.h"
+#include "diagnostics/rules/rules_harness.h"
 
 #include <ostream>
 #include <string>
 
 #include "core/errors.h"
 #include "core/test_common.h"
+#include "diagnostics/common/positions.h"
 
 namespace {
 
@@ -106,16 +107,7 @@ void printGameResult(std::ostream& out, const BoardHistory& hist) {
 }
 
 double scoreByPassingOut(const BoardHistory& start, const Board& startBoard) {
-  Board board = startBoard;
-  BoardHistory hist = start;
-  Player passer = hist.moveHistory.empty() ? P_BLACK : opponentOf(hist.moveHistory.back().pla);
-  for (; !hist.isGameFinished; passer = opponentOf(passer)) {
-    hist.makeBoardMoveAssumeLegal(board, Board::PASS_LOC, passer);
-  }
-  const float score = hist.finalWhiteMinusBlackScore;
-
-  hist.endAndScoreGameNow(board);
-  testAssert(hist.finalWhiteMinusBlackScore == score);
+  const float score = scoreAfterPasses(start, startBoard);
   BoardHistory hist2 = start;
   hist2.endAndScoreGameNow(startBoard);
   testAssert(hist2.finalWhiteMinusBlackScore == score);

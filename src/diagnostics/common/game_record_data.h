@@ -1,8 +1,11 @@
-#include "diagnostics/search/game_records.h"
+#pragma once
 
-namespace CheckRecords {
+// The SGF records of the search and evaluation checks. They are synthetic: seeded legal play, whatever the headings
+// that are printed above them say. A record names no rules unless its comment does.
+namespace GameRecordData {
 
-const char* const GAME_1 =
+// 19 x 19, 217 moves, Chinese rules.
+inline constexpr const char* GAME_1 =
     "(;FF[3]SZ[19]RU[Chinese]KM[7.5]RE[B+R]"
     ";B[qn];W[di];B[qp];W[mg];B[qh];W[ch];B[ij];W[nc];B[od];W[hk];B[bg];W[dg];B[dm];W[dk];B[cj];W[dj];B[mk];W[lk]"
     ";B[dd];W[de];B[kp];W[el];B[ej];W[gj];B[gk];W[fl];B[fd];W[ed];B[ec];W[ee];B[gd];W[gc];B[hq];W[fq];B[fo];W[en]"
@@ -18,7 +21,8 @@ const char* const GAME_1 =
     ";B[kf];W[jf];B[sc];W[of];B[oe];W[dh];B[kr];W[og];B[nh];W[ni];B[mh];W[pa];B[pb];W[oa];B[rm];W[rn];B[he];W[je]"
     ";B[ke])";
 
-const char* const GAME_2 =
+// 19 x 19, 254 moves, komi 0.
+inline constexpr const char* GAME_2 =
     "(;FF[3]SZ[19]KM[0]RE[W+R]"
     ";B[pf];W[pn];B[iq];W[jp];B[fq];W[dm];B[lp];W[ke];B[jd];W[cm];B[dh];W[qi];B[nd];W[hq];B[jq];W[lq];B[mp];W[nq]"
     ";B[gq];W[ol];B[pk];W[pj];B[dn];W[dl];B[kc];W[jc];B[ck];W[dj];B[ci];W[jj];B[ic];W[jb];B[od];W[pe];B[pg];W[di]"
@@ -36,7 +40,9 @@ const char* const GAME_2 =
     ";B[ae];W[kk];B[kl];W[ll];B[km];W[ar];B[cr];W[bk];B[cj];W[ak];B[bj];W[ai];B[bi];W[fr];B[gk];W[on];B[oo];W[rc]"
     ";B[sc];W[sd])";
 
-const char* const GAME_3 =
+// 19 x 19, 333 moves under area scoring. After 330 of them one dame is left, and Black ends 7 points ahead on the
+// board.
+inline constexpr const char* GAME_3 =
     "(;FF[4]GM[1]SZ[19]HA[0]KM[7.5]RU[koPOSITIONALscoreAREAsui1]RE[W+0.5]"
     ";B[mp];W[qi];B[pm];W[dq];B[ml];W[em];B[jd];W[hp];B[jp];W[kc];B[df];W[oc];B[pj];W[kd];B[kp];W[ip];B[jq];W[iq]"
     ";B[kq];W[eq];B[oq];W[ig];B[ih];W[fi];B[ij];W[dp];B[ec];W[di];B[cf];W[cq];B[fd];W[bg];B[cc];W[qf];B[nq];W[dh]"
@@ -58,7 +64,8 @@ const char* const GAME_3 =
     ";B[kk];W[bh];B[kn];W[bn];B[mn];W[me];B[fa];W[sh];B[sq];W[ai];B[aa];W[am];B[ea];W[as];B[ab];W[oa];B[ad];W[ra]"
     ";B[sm];W[le];B[ka];W[hj];B[hm];W[pi];B[qk];W[];B[])";
 
-const char* const GAME_4 =
+// 19 x 19, 205 moves, Chinese rules.
+inline constexpr const char* GAME_4 =
     "(;FF[3]SZ[19]RU[Chinese]KM[7.5]RE[B+R]"
     ";B[ij];W[qm];B[ho];W[do];B[ec];W[lm];B[ne];W[cc];B[qd];W[pd];B[od];W[dp];B[dn];W[bo];B[co];W[fd];B[de];W[dc]"
     ";B[pq];W[qp];B[op];W[nq];B[oq];W[mq];B[fq];W[hq];B[cd];W[kq];B[np];W[mp];B[pj];W[pi];B[qh];W[jm];B[mn];W[mo]"
@@ -73,19 +80,22 @@ const char* const GAME_4 =
     ";B[lr];W[es];B[ob];W[pb];B[oa];W[lh];B[mi];W[ek];B[nj];W[cr];B[fj];W[gi];B[ii];W[db];B[ca];W[cb];B[on];W[no]"
     ";B[nn];W[nl];B[om];W[nm];B[ol];W[gk];B[fl])";
 
-const char* const GAME_5 =
+// 19 x 19, 41 moves.
+inline constexpr const char* GAME_5 =
     "(;FF[4]CA[UTF-8]KM[7.5]"
     ";B[dl];W[qh];B[bb];W[pc];B[qp];W[pk];B[dk];W[dc];B[qe];W[pf];B[gq];W[iq];B[kq];W[dn];B[cn];W[do];B[dm];W[pi]"
     ";B[pj];W[id];B[hd];W[bf];B[hp];W[jp];B[lq];W[mq];B[jd];W[jc];B[kd];W[ic];B[hr];W[qd];B[eq];W[dp];B[co];W[lf]"
     ";B[nn];W[pn];B[qn];W[on];B[op])";
 
-const char* const GAME_6 =
+// The first 43 moves of game 7.
+inline constexpr const char* GAME_6 =
     "(;FF[4]CA[UTF-8]SZ[11]KM[7.5]"
     ";B[ed];W[hf];B[cc];W[hh];B[fh];W[hc];B[cg];W[ii];B[dh];W[fc];B[ec];W[fd];B[ff];W[ig];B[df];W[ie];B[eh];W[gb]"
     ";B[fi];W[ic];B[de];W[gd];B[dd];W[hg];B[fg];W[fb];B[fj];W[gk];B[gf];W[if];B[ci];W[hi];B[dg];W[jh];B[bj];W[hd]"
     ";B[be];W[he];B[fk];W[gj];B[cj];W[je];B[gg])";
 
-const char* const GAME_7 =
+// 11 x 11, 96 moves, played until no dame is left.
+inline constexpr const char* GAME_7 =
     "(;FF[4]CA[UTF-8]SZ[11]KM[7.5]"
     ";B[ed];W[hf];B[cc];W[hh];B[fh];W[hc];B[cg];W[ii];B[dh];W[fc];B[ec];W[fd];B[ff];W[ig];B[df];W[ie];B[eh];W[gb]"
     ";B[fi];W[ic];B[de];W[gd];B[dd];W[hg];B[fg];W[fb];B[fj];W[gk];B[gf];W[if];B[ci];W[hi];B[dg];W[jh];B[bj];W[hd]"
@@ -94,7 +104,8 @@ const char* const GAME_7 =
     ";B[cd];W[fa];B[ab];W[ka];B[ag];W[hb];B[aa];W[kh];B[ef];W[kg];B[dk];W[kj];B[bk];W[kf];B[ai];W[kc];B[bc];W[jk]"
     ";B[gh];W[gi];B[eb];W[ge];B[fe];W[ea])";
 
-const char* const GAME_8 =
+// The first 89 moves of game 7, and two others.
+inline constexpr const char* GAME_8 =
     "(;FF[4]CA[UTF-8]SZ[11]KM[7.5]"
     ";B[ed];W[hf];B[cc];W[hh];B[fh];W[hc];B[cg];W[ii];B[dh];W[fc];B[ec];W[fd];B[ff];W[ig];B[df];W[ie];B[eh];W[gb]"
     ";B[fi];W[ic];B[de];W[gd];B[dd];W[hg];B[fg];W[fb];B[fj];W[gk];B[gf];W[if];B[ci];W[hi];B[dg];W[jh];B[bj];W[hd]"
@@ -103,7 +114,8 @@ const char* const GAME_8 =
     ";B[cd];W[fa];B[ab];W[ka];B[ag];W[hb];B[aa];W[kh];B[ef];W[kg];B[dk];W[kj];B[bk];W[kf];B[ai];W[kc];B[bc];W[ge]"
     ";B[eb])";
 
-const char* const GAME_9 =
+// 15 x 15, 114 moves.
+inline constexpr const char* GAME_9 =
     "(;FF[4]CA[UTF-8]SZ[15]KM[7.5]"
     ";B[ch];W[ld];B[dj];W[mn];B[fk];W[fl];B[gl];W[cj];B[lg];W[mg];B[me];W[lf];B[lh];W[lj];B[kk];W[dg];B[cg];W[di]"
     ";B[ci];W[ck];B[dk];W[bk];B[mf];W[jb];B[jd];W[kd];B[jc];W[lc];B[mc];W[ml];B[mk];W[gj];B[gk];W[hj];B[cf];W[ef]"
@@ -113,7 +125,8 @@ const char* const GAME_9 =
     ";B[fn];W[hn];B[jn];W[gh];B[jf];W[kf];B[mm];W[lm];B[nm];W[ll];B[if];W[hg];B[ji];W[jk];B[fe];W[ff];B[ee];W[df]"
     ";B[ec];W[md];B[ei];W[dh];B[cb];W[fj])";
 
-const char* const GAME_10 =
+// 19 x 19 with six handicap stones. Of its 252 moves the 235th is White's O3.
+inline constexpr const char* GAME_10 =
     "(;GM[1]FF[4]CA[UTF-8]SZ[19]HA[6]KM[0.5]AB[dc][oc][qd][ce][qo][pq]"
     ";W[qg];B[dj];W[dl];B[ch];W[cj];B[cl];W[ec];B[lc];W[ol];B[qe];W[pd];B[oe];W[pe];B[qf];W[qh];B[pk];W[ok];B[mk]"
     ";W[cm];B[oj];W[pi];B[gq];W[fq];B[ep];W[en];B[cn];W[md];B[nd];W[od];B[kd];W[jd];B[hd];W[ip];B[gp];W[ff];B[df]"
@@ -130,4 +143,4 @@ const char* const GAME_10 =
     ";W[sc];B[ge];W[he];B[kp];W[hk];B[hi];W[mb];B[nb];W[na];B[np];W[nn];B[if];W[bp];B[ks];W[cr];B[mi];W[ej];B[lr]"
     ";W[nq];B[mr];W[gh];B[hg];W[bo];B[ao];W[ka];B[bh];W[pr];B[qs];W[rr];B[eo];W[co];B[gb];W[sr];B[cd];W[ad];B[])";
 
-}  // namespace CheckRecords
+}  // namespace GameRecordData

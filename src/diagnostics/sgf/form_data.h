@@ -1,8 +1,11 @@
-#include "diagnostics/sgf/sgf_data.h"
+#pragma once
 
-namespace SgfData {
+#include "diagnostics/sgf/sgf_case.h"
 
-const std::array<Case, 5> FORM_CASES = {{
+// Records with unusual boards and nodes.
+namespace SgfFormData {
+
+inline constexpr SgfCase CASES[] = {
     {.label = "Rectangle Sgf parse test", .record = "(;GM[1]FF[4]SZ[17:3]KM[-6.5];B[fc];W[cc];B[la];)", .expected = R"(
 xSize 17
 ySize 3
@@ -416,10 +419,10 @@ Past normal phase end 0
 Game result 0 Empty 0 0 0 0
 Last moves D34 AJ34 AJ4 D4 D5 E5 E6 AH34 AH33 AJ33 E33 AH5 T19
 )"},
-}};
+};
 
 // Synthetic: seeded legal play.
-const char* const LONG_RECTANGULAR_GAME =
+inline constexpr const char* LONG_RECTANGULAR_GAME =
     "(;FF[4]GM[1]SZ[9:17]HA[0]KM[7.5]RU[koSIMPLEscoreAREAtaxSEKIsui0]RE[W+32.5];B[em];W[ff];B[co];W[cl];B[bk];W[dk]"
     ";B[ck];W[cm];B[dl];W[fj];B[fk];W[fi];B[gh];W[cg];B[cd];W[cf];B[ch];W[go];B[gm];W[gn];B[fo];W[do];B[dn];W[cn]"
     ";B[dm];W[dc];B[ed];W[gd];B[di];W[ci];B[bh];W[ce];B[dg];W[df];B[gb];W[dj];B[dd];W[cc];B[bb];W[cj];B[bi];W[gk]"
@@ -431,4 +434,4 @@ const char* const LONG_RECTANGULAR_GAME =
     ";B[ba];W[da];B[hg];W[ie];B[if];W[fm];B[fl];W[fn];B[eo];W[fo];B[en];W[dn];B[em];W[gm];B[gl];W[fk];B[el];W[dm]"
     ";B[bj];W[dl];B[fl];W[gl];B[en];W[el];B[];W[em];B[];W[bp];B[];W[eb];B[];W[io];B[];W[])";
 
-}  // namespace SgfData
+}  // namespace SgfFormData

@@ -1,4 +1,4 @@
-#include "diagnostics/nn/layer_cases.h"
+#include "diagnostics/nn/layer_data.h"
 
 #include <cmath>
 #include <numeric>
