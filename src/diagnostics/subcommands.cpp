@@ -4,6 +4,7 @@
 #include <iostream>
 
 #include "core/config_parser.h"
+#include "core/errors.h"
 #include "core/global.h"
 #include "core/rand.h"
 #include "diagnostics/board/board_checks.h"
@@ -41,6 +42,8 @@ int runWithTables(const std::function<void()>& checks) {
   ScoreValue::initTables();
   checks();
   ScoreValue::freeTables();
+  // The output is kept for later comparisons, so one that is cut short is a failure.
+  if (!std::cout.flush()) throw IOError("Could not write to standard output");
   return 0;
 }
 

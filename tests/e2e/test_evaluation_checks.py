@@ -1,11 +1,12 @@
 """The self-checks that evaluate fixed positions, on a small seeded model."""
 
 import re
+import subprocess
 from pathlib import Path
 
 import pytest
 from models import write_seeded_model
-from program import run
+from program import QUORIN, TIMEOUT_SECONDS, run
 
 
 @pytest.fixture(scope="module")
@@ -73,3 +74,10 @@ def test_a_bad_comparison_file_is_an_error(model, numbers, ending):
         Path("expected.txt").write_text("\n".join(numbers[:-1] + ending))
     result = run_many_poses(model, 3, "expected.txt", status=1)
     assert result.stdout == "" and re.search(r"Uncaught exception: .* expected\.txt\n$", result.stderr)
+
+
+def test_output_that_cannot_be_written_is_an_error(model):
+    command = [QUORIN, "runnnontinyboardtest", model, "true", "true", "0", "false"]
+    with open("/dev/full", "w") as full:
+        result = subprocess.run(command, stdout=full, stderr=subprocess.PIPE, text=True, timeout=TIMEOUT_SECONDS)
+    assert (result.returncode, result.stderr) == (1, "Uncaught exception: Could not write to standard output\n")
