@@ -5,6 +5,7 @@ import json
 import math
 import re
 import signal
+from functools import reduce
 from pathlib import Path
 
 import pytest
@@ -99,6 +100,21 @@ def write_exclusion(text):
     digest = hashlib.sha256(text.encode()).hexdigest()
     Path("excludes.txt").write_text(digest[:32] + "\n")
     return ["-exclude-hashes", "excludes.txt"]
+
+
+def evaluate_raw(model, lines_of_play):
+    """The network's win-loss value for White, its lead and its policy by move, after each of these 19x19 games."""
+    rules = dict(ko="POSITIONAL", scoring="AREA", tax="NONE", suicide=True)
+    query = dict(id="", rules=rules, komi=7.5, boardXSize=19, boardYSize=19, includePolicy=True)
+    queries = [json.dumps({**query, "moves": [[move[0], move[1:]] for move in moves]}) for moves in lines_of_play]
+    keys = dict(maxVisits=1, nnForcedSymmetry=0, numAnalysisThreads=1, reportAnalysisWinratesAs="WHITE")
+    analyser = engine("analysis", model, numSearchThreads="", **keys)
+    output = run("analysis", *analyser, stdin="\n".join(queries) + "\n").stdout
+    names = [f"{column}{row}" for row in range(19, 0, -1) for column in COLUMNS] + ["pass"]
+    return [
+        (2 * answer["rootInfo"]["winrate"] - 1, answer["rootInfo"]["scoreLead"], dict(zip(names, answer["policy"])))
+        for answer in map(json.loads, output.splitlines())
+    ]
 
 
 def test_samples_each_new_position_of_every_branch_once():
@@ -238,6 +254,32 @@ def test_game_mode_mines_the_main_lines_of_a_collection_with_bad_records():
     assert len(list(Path("out").glob("*.hintposes.txt"))) == len(lines)
 
 
+def test_game_mode_takes_the_moves_that_raise_the_outlook_and_beat_the_favourite():
+    # A search of one visit reports the network's own values, and chooses its favourite move. Few seeds give a network
+    # to which one stone matters enough for a move of each colour to be taken.
+    model = write_seeded_model("model.bin.gz", seed=112)
+    win_losses, leads, policies = zip(*evaluate_raw(model, [LONG_GAME[:turn] for turn in range(len(LONG_GAME) + 1)]))
+    favourites = [move[0] + max(policy, key=policy.get) for move, policy in zip(LONG_GAME, policies)]
+    rivals = evaluate_raw(model, [[*LONG_GAME[:turn], move] for turn, move in enumerate(favourites)])
+    values = [win_loss + 0.01 * lead for win_loss, lead in zip(win_losses, leads)]
+    expected = {}
+    for turn, move in list(enumerate(LONG_GAME))[6:]:
+        sign = 1 if move[0] == "W" else -1
+        before = reduce(lambda past, value: 0.5 * value + 0.5 * past, values[: turn + 1])
+        after = reduce(lambda future, value: 0.1 * value + 0.9 * future, reversed(values[turn:]))
+        if sign * (after - before) > 0.005 and sign * (win_losses[turn + 1] - rivals[turn][0]) > 0.01:
+            expected[move] = 1.5 * (0.12 / (policies[turn][move[1:]] + 0.02) - 0.5) + 1
+    assert {move[0] for move in expected} == {"B", "W"}
+
+    write_records({"good.sgf": record(LONG_GAME, 19)})
+    rules = dict(koRules="POSITIONAL", scoringRules="AREA", taxRules="NONE", multiStoneSuicideLegals="true")
+    only_win_loss = dict(staticScoreUtilityFactor=0, dynamicScoreUtilityFactor=0)
+    run(*miner("-game-mode", model=model, maxVisits=1, nnForcedSymmetry=0, **rules, **only_win_loss))
+    lines, weights = read_positions("0.hintposes.txt")
+    assert [line["hintLoc"] for line in lines] == [move[1:] for move in expected]
+    assert weights == pytest.approx(list(expected.values()), rel=1e-4)
+
+
 def test_game_mode_takes_no_move_below_its_threshold():
     write_records({"good.sgf": record(LONG_GAME, 19)})
     log = run(*miner("-game-mode", "-game-mode-fast-threshold", 100)).stdout
@@ -296,6 +338,25 @@ def test_positions_that_cannot_be_written_fail_the_run(spoil):
         spoil(Path(name))
         result = tool()
         assert name in result.stderr and "All done" not in result.stdout
+
+
+def test_weights_too_large_to_read_back_are_logged_and_not_written():
+    write_records({"a.sgf": record(GAME, comments={GAME[6]: "%HINT%"}), "b.sgf": record(["BA1"])})
+    complaint = "sgfs/a.sgf: A position's weight is inf, check -turn-weight-lambda"
+    assert complaint in samplesgfs(decay=-200).stdout
+    assert read_positions("0.startposes.txt")[1] == pytest.approx([math.exp(200 * turn) for turn in (1, 2, 3, 1)])
+    assert complaint in run(*miner("-tree-mode", "-turn-weight-lambda", -400)).stdout
+    assert not list(Path("out").glob("*.hintposes.txt"))
+
+
+def test_viewer_finds_each_komi_without_the_previous_hint():
+    # The hint ends the game, so its score in the tree shows the komi, and it would sway any search that it steered.
+    poses = write_positions(*[sample(["Bpass"], 0, 1, hint="pass")] * 2)
+    viewer = engine("gtp", write_seeded_model("model.bin.gz"), maxVisits=30, nnForcedSymmetry=0, conservativePass=False)
+    viewed = run("viewstartposes", *viewer, "-start-poses-file", poses).stdout
+    first, second = map(float, re.findall(r"^pss : T .*?\( *(\S+) L", viewed, re.MULTILINE))
+    # A fair komi is rounded at random. The hint would pull it to 0.
+    assert abs(first - second) <= 0.5 and abs(first) > 1
 
 
 def test_start_position_tools_skip_bad_lines_and_survive_bad_hints():
