@@ -32,7 +32,7 @@ def test_one_count_on_a_given_record_gets_no_advice():
     out = benchmark("-threads", 2, "-sgf", "game.sgf").stdout
     assert [result.group(1, 2) for result in RESULT.finditer(out)] == [("2", "3")]
     assert "Testing using 80 visits.\n  If you have a good GPU" in out
-    assert "recommended" not in out and "nan" not in out
+    assert "recommended" not in out and not re.search(r"= -?nan", out)
 
 
 def test_the_automatic_search_summarises_all_that_it_measured():

@@ -52,8 +52,10 @@ def test_rejects_an_older_candidate_unplayed_and_reports_a_failed_move():
 def test_signal_leaves_the_candidate_undecided():
     add_model("good", "champion", time=2000)
     add_model("new", "late", time=1000)
-    example = ROOT / "configs/gatekeeper_example.cfg"
-    with Running("gatekeeper", "-config", example, *GATEKEEPER_DIRS, "-no-autoreject-old-models") as gatekeeper:
+    # The example, with a match that cannot end before the signal comes.
+    example = (ROOT / "configs/gatekeeper_example.cfg").read_text()
+    Path("long.cfg").write_text(example.replace("numGamesPerGating = ", "numGamesPerGating = 1000"))
+    with Running("gatekeeper", "-config", "long.cfg", *GATEKEEPER_DIRS, "-no-autoreject-old-models") as gatekeeper:
         gatekeeper.wait_for("starting game testing candidate: late")
         log = gatekeeper.stop(signal.SIGTERM)
     assert "WARNING" not in log and "Moving" not in log and os.listdir("new") == ["late"]

@@ -62,7 +62,7 @@ def test_matchauto_resumes_from_its_results():
 @pytest.mark.parametrize("driver, words", [("match", []), ("matchauto", ["-results-dir", "results"])])
 def test_example_config_has_no_unused_key(driver, words):
     example = ROOT / "configs" / f"{driver}_example.cfg"
-    overrides = "nnModelFile=/dev/null,logGamesEvery=1"
+    overrides = "nnModelFile=/dev/null,logGamesEvery=1,numGamesTotal=1000000"
     with Running(driver, "-config", example, "-override-config", overrides, *words) as running:
         running.wait_for("Started 2 games")
         assert "WARNING" not in running.stop()

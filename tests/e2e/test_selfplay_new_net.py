@@ -8,13 +8,14 @@ from drivers import Running, add_model, check_selfplay_output, write_config
 
 def test_switches_to_a_newer_network_with_other_inputs():
     add_model("models", "first", time=1000, version=5)
-    config = write_config("selfplay", numGameThreads=4, numEigenThreadsPerModel=1, bSizes=9, maxVisits=30)
+    # A game may end before it next looks for a new network, so it takes several to be sure that one changes over.
+    config = write_config("selfplay", numGameThreads=8, numEigenThreadsPerModel=1, bSizes=7, maxVisits=20)
     with Running("selfplay", "-config", config, "-models-dir", "models", "-output-dir", "out") as selfplay:
-        selfplay.wait_for("Started 5 games with first")
+        selfplay.wait_for("Started 9 games with first")
         add_model("models", "second", time=2000)
         selfplay.wait_for("Data write loop cleaned up and terminating for first")
         assert check_selfplay_output("out/first")
-        selfplay.wait_for("Started 5 games with second")
+        selfplay.wait_for("Started 9 games with second")
         log = selfplay.stop(signal.SIGTERM)
 
     assert check_selfplay_output("out/second")

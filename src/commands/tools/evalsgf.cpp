@@ -133,8 +133,9 @@ SearchParams loadSearchParams(const ConfigParser& cfg, const Options& options, L
   if (options.threads == FROM_CONFIG) {
     logger.write("No num threads specified on cmdline, using defaults in " + cfg.getFileName());
   } else {
-    if (options.threads < 1 || options.threads > Setup::MAX_SEARCH_THREADS)
+    if (options.threads < 1 || options.threads > Setup::MAX_SEARCH_THREADS) {
       throw StringError("numThreads: invalid value");
+    }
     params.numSearchThreads = options.threads;
   }
   return params;

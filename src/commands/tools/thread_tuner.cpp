@@ -160,6 +160,7 @@ void ThreadTuner::warmUpEvaluator() {
 // One server thread for each search thread, as the gtp engine has by default.
 void ThreadTuner::prepareEvaluatorForThreads(int numThreads) {
   nnEval_->killServerThreads();
+  // The logger may be reconfigured only while no thread uses it.
   logger_.setLogToStdout(false);
   nnEval_->setNumThreads(std::vector<int>(numThreads, DEFAULT_DEVICE));
   nnEval_->spawnServerThreads();
