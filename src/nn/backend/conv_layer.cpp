@@ -232,3 +232,50 @@ void ConvLayer::deliver(Workspace& workspace, TilePlanes products, Chunk chunk, 
     kernels.deliverPoints(products.first, {chunk.first, chunk.count, numGroups}, destination);
   }
 }
+
+SparseConvLayer::SparseConvLayer(const ConvLayerDesc& desc, const Kernels& kernels)
+    : convYSize_(desc.convYSize),
+      convXSize_(desc.convXSize),
+      inChannels_(desc.inChannels),
+      weightsPerGroup_(desc.weights.size() / desc.outChannels * kernels.lanes) {
+  requireUndilated(desc);
+  const int lanes = kernels.lanes;
+  float* packed = weights_.reserve(ceilDiv(desc.outChannels, lanes) * weightsPerGroup_);
+  std::vector<float> taps;
+  for (int firstOut = 0; firstOut < desc.outChannels; firstOut += lanes) {
+    for (int in = 0; in < inChannels_; in++) {
+      collectPanelRows(desc, /*asTiles=*/false, in, firstOut, lanes, taps);
+      // Seen from an input, the kernel is turned by half a circle.
+      for (auto end = taps.end(); end != taps.begin(); end -= lanes) packed = std::copy(end - lanes, end, packed);
+    }
+  }
+}
+
+void SparseConvLayer::apply(Workspace& workspace, std::span<const float> input, const BatchLayout::Row& row,
+                            Tensor& output, const ConvEpilogue& epilogue) const {
+  assert(std::ssize(input) >= ptrdiff_t{row.numPoints()} * inChannels_);
+  const Kernels& kernels = workspace.kernels;
+  // The sums have a margin around the board, so that the edges need no special cases.
+  const ptrdiff_t rowStride = (ptrdiff_t{row.xSize} + convXSize_ - 1) * kernels.lanes;
+  const ptrdiff_t numSums = (ptrdiff_t{row.ySize} + convYSize_ - 1) * rowStride;
+  float* const sums = workspace.products.reserve(numSums);
+  float* const sumsOfBoard = sums + convYSize_ / 2 * rowStride + ptrdiff_t{convXSize_ / 2} * kernels.lanes;
+
+  for (int group = 0; group < output.numGroups(); group++) {
+    std::fill_n(sums, numSums, 0.0f);
+    kernels.scatter({.input = input.data(),
+                     .xSize = row.xSize,
+                     .ySize = row.ySize,
+                     .numChannels = inChannels_,
+                     .weights = weights_.data() + group * weightsPerGroup_,
+                     .kernelXSize = convXSize_,
+                     .kernelYSize = convYSize_,
+                     .sums = sums,
+                     .sumsRowStride = rowStride});
+    const Destination destination = destinationOf(output, epilogue, group, kernels.lanes);
+    for (int y = 0; y < row.ySize; y++) {
+      const PointRange line{.firstPoint = row.firstPoint + y * row.xSize, .numPoints = row.xSize, .numGroups = 1};
+      kernels.deliverPoints({.data = sumsOfBoard + y * rowStride, .groupStride = 0}, line, destination);
+    }
+  }
+}

@@ -52,3 +52,22 @@ class ConvLayer {
   int depth_;              // the length of each of their sums
   AlignedFloats weights_;  // the weights of each panel in turn, as the product kernel wants them
 };
+
+// The same for dense [point][channel] values of which nearly all are 0, as the input features are: its cost follows
+// the number of the others. Immutable.
+class SparseConvLayer {
+ public:
+  // Throws StringError for a dilated convolution.
+  SparseConvLayer(const ConvLayerDesc& desc, const Kernels& kernels);
+
+  // Computes one row of the output, which must have its shape already.
+  void apply(Workspace& workspace, std::span<const float> input, const BatchLayout::Row& row, Tensor& output,
+             const ConvEpilogue& epilogue) const;
+
+ private:
+  int convYSize_;
+  int convXSize_;
+  int inChannels_;
+  size_t weightsPerGroup_;
+  AlignedFloats weights_;  // the weights of each group in turn, as the scatter kernel wants them
+};

@@ -61,6 +61,20 @@ struct Product {
   int numGroups;
 };
 
+// For one group of output channels: every input that is not 0 adds its multiple of a kernel's weights to the rectangle
+// of sums that begins at its own point.
+struct Scatter {
+  const float* input;  // [y][x][channel]
+  int xSize;
+  int ySize;
+  int numChannels;
+  const float* weights;  // [channel][y][x][lane]
+  int kernelXSize;
+  int kernelYSize;
+  float* sums;  // [y][x][lane], with room for the rectangles of the last row and column
+  ptrdiff_t sumsRowStride;
+};
+
 // Where the sums of a convolution go.
 struct Destination {
   enum class Mode {
@@ -78,14 +92,13 @@ struct Destination {
 struct Kernels {
   int lanes;
 
-  // From dense [point][channel] values; lanes beyond the last channel become 0.
-  void (*import)(const float* dense, int numChannels, Planes output, PointRange range);
   // Gives every point the same channel values.
   void (*fill)(const float* values, Planes output, PointRange range);
   void (*normalize)(Planes input, Normalization normalization, Planes output, PointRange range);
   // The sum and the maximum (at least 0) of each channel.
   void (*pool)(Planes input, PointRange range, float* sums, float* maxima);
 
+  void (*scatter)(Scatter job);
   void (*transformInput)(Planes input, TileRange tiles, TilePlanes output);
   void (*multiply)(const Product& product);
   // These deliver products that start at item 0: tiles of a 3x3 or a 5x5 convolution, or the sums themselves.

@@ -18,6 +18,7 @@ struct Avx2 {
   static Vector broadcast(float value) { return _mm256_set1_ps(value); }
   static Vector multiplyAdd(Vector a, Vector b, Vector c) { return _mm256_fmadd_ps(a, b, c); }
   static Vector max(Vector a, Vector b) { return _mm256_max_ps(a, b); }
+  static unsigned nonzeroLanes(Vector a) { return _mm256_movemask_ps(_mm256_cmp_ps(a, Vector{}, _CMP_NEQ_UQ)); }
 };
 
 }  // namespace

@@ -20,6 +20,7 @@ struct Avx512 {
   static Vector multiplyAdd(Vector a, Vector b, Vector c) { return _mm512_fmadd_ps(a, b, c); }
   // The unmasked form draws a false warning about an uninitialised value from GCC 12.
   static Vector max(Vector a, Vector b) { return _mm512_maskz_max_ps(firstLanes(LANES), a, b); }
+  static unsigned nonzeroLanes(Vector a) { return _mm512_cmp_ps_mask(a, Vector{}, _CMP_NEQ_UQ); }
 };
 
 }  // namespace

@@ -3,8 +3,7 @@
 #include <algorithm>
 
 Trunk::Trunk(const TrunkDesc& desc, const Kernels& kernels)
-    : numInputChannels_(desc.initialConv.inChannels),
-      initialConv_(desc.initialConv, kernels),
+    : initialConv_(desc.initialConv, kernels),
       initialMatMul_(desc.initialMatMul),
       trunkTipBN_(desc.trunkTipBN, kernels) {
   for (const BlockDesc& block : desc.blocks) blocks_.push_back(ResidualBlockIntf::create(block, kernels));
@@ -15,20 +14,19 @@ const BatchNormLayer& Trunk::batchNormBefore(size_t blockIndex) const {
 }
 
 void Trunk::apply(ComputeBuffers& buffers, std::span<const NNBatchRow> rows) const {
-  Tensor& input = buffers.scratch;
   Tensor& trunk = buffers.trunk;
-  input.reshape(buffers.layout, numInputChannels_);
   trunk.reshape(buffers.layout, initialMatMul_.outChannels());
+  buffers.activatedTrunk.reshape(buffers.layout, trunk.numChannels());
   buffers.biases.assign(static_cast<size_t>(trunk.numGroups()) * buffers.kernels.lanes, 0.0f);
 
   // The trunk starts as the share of the global input, and the first convolution adds to it as a block would.
   for (size_t i = 0; i < rows.size(); i++) {
     const BatchLayout::Row& points = buffers.layout.rows()[i];
-    input.setRow(points, rows[i].spatialInput);
     initialMatMul_.apply(rows[i].globalInput, buffers.biases);
     buffers.kernels.fill(buffers.biases.data(), trunk.planes(), trunk.rangeOf(points));
+    initialConv_.apply(buffers, rows[i].spatialInput, points, buffers.activatedTrunk,
+                       {.batchNorm = &batchNormBefore(0), .trunk = &trunk});
   }
-  initialConv_.apply(buffers, input, buffers.activatedTrunk, {.batchNorm = &batchNormBefore(0), .trunk = &trunk});
 
   for (size_t i = 0; i < blocks_.size(); i++) blocks_[i]->apply(buffers, batchNormBefore(i + 1));
 }

@@ -20,8 +20,7 @@ class Trunk {
  private:
   const BatchNormLayer& batchNormBefore(size_t blockIndex) const;
 
-  int numInputChannels_;
-  ConvLayer initialConv_;
+  SparseConvLayer initialConv_;
   MatMulLayer initialMatMul_;
   std::vector<std::unique_ptr<const ResidualBlockIntf>> blocks_;
   BatchNormLayer trunkTipBN_;

@@ -84,7 +84,14 @@ void Tensor::reshape(const BatchLayout& layout, int numChannels) {
 
 void Tensor::setRow(const BatchLayout::Row& row, std::span<const float> dense) {
   assert(std::ssize(dense) >= ptrdiff_t{row.numPoints()} * numChannels_);
-  kernels_.import(dense.data(), numChannels_, planes(), rangeOf(row));
+  const int lanes = kernels_.lanes;
+  for (int point = row.firstPoint; point < row.firstPoint + row.numPoints(); point++) {
+    clearPoint(point);
+    for (int channel = 0; channel < numChannels_; channel++) {
+      vectorAt(channel / lanes, point)[channel % lanes] = dense[channel];
+    }
+    dense = dense.subspan(numChannels_);
+  }
 }
 
 void Tensor::getRow(const BatchLayout::Row& row, std::span<float> dense) const {

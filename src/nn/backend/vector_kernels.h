@@ -4,7 +4,8 @@
 
 // The kernels, written once over an instruction set `Isa`, which gives:
 //   Vector, LANES, NUM_REGISTERS
-//   load, loadFirst, store, broadcast, multiplyAdd, max (which passes on a NaN in its second argument)
+//   load, loadFirst, store, broadcast, multiplyAdd, max (which passes on a NaN in its second argument),
+//   nonzeroLanes (a bit for each)
 // `Isa` must be local to its translation unit, so that no code built for it is shared with another. For the same
 // reason nothing here calls the standard library.
 template <typename Isa>
@@ -13,10 +14,10 @@ class VectorKernels {
   static constexpr Kernels table() {
     return {
         .lanes = LANES,
-        .import = import,
         .fill = fill,
         .normalize = normalize,
         .pool = pool,
+        .scatter = scatter,
         .transformInput = transformInput,
         .multiply = multiply,
         .deliverTiles3x3 = deliverTiles<3>,
@@ -95,18 +96,6 @@ class VectorKernels {
     }
   }
 
-  static void import(const float* dense, int numChannels, Planes output, PointRange range) {
-    for (int group = 0; group < range.numGroups; group++) {
-      const ptrdiff_t channelsLeft = numChannels - group * LANES;
-      const int count = static_cast<int>(channelsLeft < LANES ? channelsLeft : LANES);
-      const float* in = dense + group * LANES;
-      float* out = at(output, group, range.firstPoint);
-      for (ptrdiff_t i = 0; i < range.numPoints; i++) {
-        Isa::store(out + i * LANES, Isa::loadFirst(in + i * numChannels, count));
-      }
-    }
-  }
-
   static void fill(const float* values, Planes output, PointRange range) {
     for (int group = 0; group < range.numGroups; group++) {
       const Vector value = Isa::load(values + group * LANES);
@@ -137,6 +126,38 @@ class VectorKernels {
       Isa::store(sums + group * LANES, sum);
       Isa::store(maxima + group * LANES, maximum);
     }
+  }
+
+  [[gnu::always_inline]] static void scatterAll(const Scatter& job, int kernelXSize, int kernelYSize) {
+    const ptrdiff_t rowLen = kernelXSize * LANES;
+    const auto addKernel = [&](int channel, float value, float* sums) {
+      const float* weights = job.weights + rowLen * kernelYSize * channel;
+      for (int y = 0; y < kernelYSize; y++, weights += rowLen, sums += job.sumsRowStride) {
+        for (ptrdiff_t i = 0; i < rowLen; i += LANES) {
+          Isa::store(sums + i, scaleAdd(Isa::load(weights + i), value, Isa::load(sums + i)));
+        }
+      }
+    };
+    const float* input = job.input;
+    for (int y = 0; y < job.ySize; y++) {
+      for (int x = 0; x < job.xSize; x++, input += job.numChannels) {
+        float* const sums = job.sums + y * job.sumsRowStride + x * LANES;
+        for (int first = 0; first < job.numChannels; first += LANES) {
+          const int count = job.numChannels - first < LANES ? job.numChannels - first : LANES;
+          for (unsigned bits = Isa::nonzeroLanes(Isa::loadFirst(input + first, count)); bits != 0; bits &= bits - 1) {
+            const int channel = first + __builtin_ctz(bits);
+            addKernel(channel, input[channel], sums);
+          }
+        }
+      }
+    }
+  }
+
+  // The usual kernel gets a copy of the loops in which its size is a constant, so that they are unrolled.
+  static void scatter(Scatter job) {
+    constexpr int USUAL_SIDE = 5;
+    if (job.kernelXSize == USUAL_SIDE && job.kernelYSize == USUAL_SIDE) return scatterAll(job, USUAL_SIDE, USUAL_SIDE);
+    scatterAll(job, job.kernelXSize, job.kernelYSize);
   }
 
   // One row or column of a tile.
