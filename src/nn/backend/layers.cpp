@@ -33,6 +33,16 @@ void pool(Workspace& workspace, const Tensor& input, const BatchLayout::Row& row
   }
 }
 
+// The sums stay in registers. Input by input, the order of the additions depends on nothing but the layer.
+template <int COUNT>
+void multiplyRows(const MatMulLayerDesc& desc, int first, std::span<const float> input, std::span<float> output) {
+  using Block = Eigen::Matrix<float, COUNT, 1>;
+  Block sums = Block::Zero();
+  for (ptrdiff_t i = 0; i < desc.inChannels; i++)
+    sums += Block::Map(&desc.weights[i * desc.outChannels + first]) * input[i];
+  Block::Map(&output[first]) = sums;
+}
+
 }  // namespace
 
 BatchNormLayer::BatchNormLayer(const BatchNormLayerDesc& desc, const Kernels& kernels, BatchNormOptions options)
@@ -65,11 +75,13 @@ void BatchNormLayer::apply(Workspace& workspace, const Tensor& input, Tensor& ou
 
 void MatMulLayer::apply(std::span<const float> input, std::span<float> output) const {
   assert(std::ssize(input) >= inChannels() && std::ssize(output) >= outChannels());
-  // Column by column, the order of the additions depends on nothing but the layer.
-  const Eigen::Map<const Eigen::MatrixXf> weights(desc_.weights.data(), outChannels(), inChannels());
-  Eigen::Map<Eigen::VectorXf> result(output.data(), outChannels());
-  result.setZero();
-  for (int i = 0; i < inChannels(); i++) result += weights.col(i) * input[i];
+  constexpr int VECTOR_LEN = 8;
+  int first = 0;
+  for (; first + 2 * VECTOR_LEN <= outChannels(); first += 2 * VECTOR_LEN)
+    multiplyRows<2 * VECTOR_LEN>(desc_, first, input, output);
+  for (; first + VECTOR_LEN <= outChannels(); first += VECTOR_LEN)
+    multiplyRows<VECTOR_LEN>(desc_, first, input, output);
+  for (; first < outChannels(); first++) multiplyRows<1>(desc_, first, input, output);
 }
 
 void MatBiasLayer::apply(std::span<float> values) const {
