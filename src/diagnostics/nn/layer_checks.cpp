@@ -167,8 +167,12 @@ void testSymmetryConfig(const SymmetryCopyCase& test) {
 }  // namespace
 
 bool runNNLayerTests() {
+  return runNNLayerTests(makeLayerCases());
+}
+
+bool runNNLayerTests(std::span<const LayerCase> cases) {
   Tally tally;
-  for (const LayerCase& test : makeLayerCases()) {
+  for (const LayerCase& test : cases) {
     std::visit([&](const auto& desc) { testLayerConfigs(test, desc, tally); }, test.layer);
   }
   std::cout << "Tested " << tally.numConfigurations << " configurations\nDone" << std::endl;
