@@ -54,12 +54,13 @@ GameStart GameInitializer::createGame(const PlaySettings& playSettings, const Ga
 }
 
 GameStart GameInitializer::createGame(const PlaySettings& playSettings, const GameOrigin& origin) {
+  const std::lock_guard lock(mutex_);
+  GameStart start = createGameSharedUnlocked(playSettings, origin);
   if (noResultStdev_ != 0.0 || drawRandRadius_ != 0.0) {
     throw StringError(
         "GameInitializer::createGame called in a mode that doesn't support specifying noResultStdev or drawRandRadius");
   }
-  const std::lock_guard lock(mutex_);
-  return createGameSharedUnlocked(playSettings, origin);
+  return start;
 }
 
 GameStart GameInitializer::createGameSharedUnlocked(const PlaySettings& playSettings, const GameOrigin& origin) {

@@ -21,6 +21,7 @@ GameOptions readOptions(const ConfigParser& cfg) {
 }
 
 void warnIfRulesUnsupported(const BotSpec& spec, const Rules& rules, Logger& logger) {
+  if (spec.nnEval == nullptr) return;
   bool supported = true;
   spec.nnEval->getSupportedRules(rules, supported);
   if (!supported) logger.write("WARNING: Match is running bot on rules that it does not support: " + spec.botName);
@@ -63,9 +64,13 @@ std::unique_ptr<FinishedGameData> GameRunner::runGame(const GameRequest& request
 }
 
 GameStart GameRunner::createGame(const GameOrigin& origin, BotSpec& botSpecB, BotSpec& botSpecW, Logger& logger) {
-  GameStart start = playSettings_.forSelfPlay ? gameInit_.createGame(playSettings_, origin, botSpecB.baseParams)
-                                              : gameInit_.createGame(playSettings_, origin);
-  if (playSettings_.forSelfPlay) botSpecW.baseParams = botSpecB.baseParams;
+  if (playSettings_.forSelfPlay) {
+    GameStart start = gameInit_.createGame(playSettings_, origin, botSpecB.baseParams);
+    botSpecW.baseParams = botSpecB.baseParams;
+    return start;
+  }
+  // Only a match warns: self-play trains its network on whatever rules it draws.
+  GameStart start = gameInit_.createGame(playSettings_, origin);
   warnIfRulesUnsupported(botSpecB, start.position.hist.rules, logger);
   warnIfRulesUnsupported(botSpecW, start.position.hist.rules, logger);
   return start;

@@ -27,8 +27,9 @@ bool isOn(EnabledSetting setting, bool suitsTheRules) {
   return setting == EnabledSetting::True || (setting == EnabledSetting::Auto && suitsTheRules);
 }
 
+// Once the game is over, a pass is just a pass.
 bool passesLeadToScoring(const BoardHistory& hist) {
-  return hist.isFinalPhase() && !hist.hasButton;
+  return hist.isFinalPhase() && !hist.hasButton && !hist.isGameFinished;
 }
 
 bool mayAnswerWithPass(const PassSettings& settings, Player pla, const Board& board, const BoardHistory& hist) {

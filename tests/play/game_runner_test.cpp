@@ -337,6 +337,10 @@ TEST_F(GameRunnerTest, WarnsOfABotThatDoesNotKnowTheRules) {
   request.botSpecW = {.botIdx = 1, .botName = "old", .nnEval = old.get(), .baseParams = {.maxVisits = 2}};
   play("hasButtons=true;maxMovesPerGame=2", {});
   EXPECT_EQ(log.text(), ": WARNING: Match is running bot on rules that it does not support: old\n");
+
+  const size_t logged = log.text().size();
+  play("hasButtons=true;maxMovesPerGame=2", {.forSelfPlay = true});
+  EXPECT_EQ(log.text().substr(logged), "");
 }
 
 }  // namespace

@@ -109,6 +109,7 @@ TEST_F(PlayUtilsSearch, AnswersAPassWithAPassOnlyWhenAllowedAndNothingIsLost) {
     PassSettings settings;
     const char* opponentsMove;
     const char* expected;
+    bool isOver = false;
   } cases[] = {
       {"settled", SETTLED, friendly, {}, "pass", "pass"},
       {"forced on", SETTLED, {}, {.friendlyPass = EnabledSetting::True}, "pass", "pass"},
@@ -116,11 +117,13 @@ TEST_F(PlayUtilsSearch, AnswersAPassWithAPassOnlyWhenAllowedAndNothingIsLost) {
       {"cleanup wins", SETTLED, friendly, {.cleanupBeforePass = EnabledSetting::True}, "pass", "B2"},
       {"opponent played", SETTLED, friendly, {}, "G1", "B2"},
       {"move gains a point", "X...O../X...O../X...O../", friendly, {}, "pass", "B2"},
+      {"game over", SETTLED, friendly, {}, "pass", "B2", true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     Game game(c.rows, c.rules, P_WHITE);
     game.hist.makeBoardMoveAssumeLegal(game.board, game.at(c.opponentsMove), P_WHITE);
+    game.hist.isGameFinished = c.isOver;
     bot.setPosition(P_BLACK, game.board, game.hist);
     EXPECT_EQ(maybeFriendlyPass(c.settings, P_BLACK, game.at("B2"), bot, 1, logger), game.at(c.expected));
     EXPECT_EQ(bot.getRootPla(), P_BLACK);
@@ -150,6 +153,12 @@ TEST_F(PlayUtilsSearch, CapturesDeadStonesBeforePassingWhereTheyWouldCount) {
     EXPECT_EQ(maybeCleanupBeforePass(c.settings, P_BLACK, Board::PASS_LOC, asyncBot), game.at(c.expected)) << c.rules;
     EXPECT_EQ(maybeCleanupBeforePass(c.settings, P_BLACK, game.at("A1"), asyncBot), game.at("A1"));
   }
+
+  Game over(WITH_DEAD_STONE);
+  over.hist.isGameFinished = true;
+  asyncBot.setPosition(P_BLACK, over.board, over.hist);
+  asyncBot.genMoveSynchronous(P_BLACK, {});
+  EXPECT_EQ(maybeCleanupBeforePass({}, P_BLACK, Board::PASS_LOC, asyncBot), Board::PASS_LOC);
 }
 
 TEST_F(PlayUtilsSearch, LogsTheAdvantageFromTheMoversSideAndOmitsAnUnknownTime) {
