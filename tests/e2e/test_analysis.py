@@ -81,6 +81,11 @@ def test_positions_are_built_from_stones_moves_and_player():
     assert set_up == played != black_to_move
 
 
+def test_turns_and_priorities_may_be_booleans():
+    responses = answers(query(analyzeTurns=[False, True], priorities=[True, False]))
+    assert sorted(response["turnNumber"] for response in responses) == [0, 1]
+
+
 def test_moves_can_be_allowed_or_avoided():
     entry = {"player": "b", "moves": ["A1", "pass"], "untilDepth": 1}
     allowed, avoided = answers(query(allowMoves=[entry], maxVisits=200), query(avoidMoves=[entry], maxVisits=200))

@@ -59,7 +59,7 @@ std::optional<std::set<int>> parseTurnsToTerminate(const json& action) {
   if (!action.contains("turnNumbers")) return std::nullopt;
   const QueryField field{"turnNumbers", action["turnNumbers"]};
   std::set<int> turns;
-  for (const auto turn : field.parseIntegerListField(/*allowBooleans=*/true, MALFORMED)) {
+  for (const auto turn : field.parseIntegerListField(MALFORMED)) {
     if (turn < INT_MIN || turn > INT_MAX) field.fail(MALFORMED);
     turns.insert(static_cast<int>(turn));
   }

@@ -158,16 +158,14 @@ void QueryReader::moves(const QueryField& field) {
 
 void QueryReader::analyzeTurns(const QueryField& field) {
   turns_.clear();
-  for (const auto turn : field.parseIntegerListField(/*allowBooleans=*/true,
-                                                     "Must specify an array of integers indicating turns to analyze")) {
+  for (const auto turn : field.parseIntegerListField("Must specify an array of integers indicating turns to analyze")) {
     if (turn < 0 || turn > query_.moves.size()) field.fail(Global::strprintf("Invalid turn number: %.0Lf", turn));
     turns_.push_back(static_cast<int>(turn));
   }
 }
 
 void QueryReader::priorities(const QueryField& field) {
-  const auto values =
-      field.parseIntegerListField(/*allowBooleans=*/false, "Must specify an array of integers indicating priorities");
+  const auto values = field.parseIntegerListField("Must specify an array of integers indicating priorities");
   if (!object_.contains("analyzeTurns")) field.fail("Can only specify when also specifying analyzeTurns");
   if (values.size() != turns_.size()) field.fail("Must be of matching length to analyzeTurns");
   for (const auto value : values) {

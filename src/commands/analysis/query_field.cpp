@@ -46,12 +46,11 @@ int64_t QueryField::parseIntegerField(int64_t min, int64_t max, const std::strin
   return value.get<int64_t>();
 }
 
-std::vector<QueryField::WideInteger> QueryField::parseIntegerListField(bool allowBooleans,
-                                                                       const std::string& message) const {
+std::vector<QueryField::WideInteger> QueryField::parseIntegerListField(const std::string& message) const {
   if (!value.is_array()) fail(message);
   std::vector<WideInteger> numbers;
   for (const json& element : value) {
-    if (!element.is_number() && !(allowBooleans && element.is_boolean())) fail(message);
+    if (!element.is_number() && !element.is_boolean()) fail(message);
     numbers.push_back(std::trunc(element.get<WideInteger>()));
   }
   return numbers;

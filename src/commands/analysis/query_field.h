@@ -34,8 +34,8 @@ struct QueryField {
   bool parseBooleanField() const;
   double parseDoubleField(double min, double max, const std::string& message) const;
   int64_t parseIntegerField(int64_t min, int64_t max, const std::string& message) const;
-  // An array of numbers, with their fractions cut off. Booleans, where allowed, count as 0 and 1.
-  std::vector<WideInteger> parseIntegerListField(bool allowBooleans, const std::string& message) const;
+  // An array of numbers, with their fractions cut off. Booleans count as 0 and 1.
+  std::vector<WideInteger> parseIntegerListField(const std::string& message) const;
   Player parsePlayerField() const;
   std::vector<Move> parseMovesField(BoardSize size, bool allowPass) const;
   std::vector<Loc> parseBoardLocsField(BoardSize size) const;
