@@ -85,7 +85,7 @@ std::string uint64ToHexString(uint64_t value) {
 }
 
 std::string strprintf(const char* format, ...) {
-  std::array<char, 256> buffer;
+  std::array<char, 4096> buffer;
   va_list arguments;
   va_start(arguments, format);
   const size_t length = std::max(0, std::vsnprintf(buffer.data(), buffer.size(), format, arguments));

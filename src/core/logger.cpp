@@ -91,8 +91,6 @@ std::string Logger::describeFailure(const std::string& subject, const std::excep
     std::rethrow_exception(failure);
   } catch (const std::exception& error) {
     return "ERROR: " + subject + " failed: " + error.what();
-  } catch (const std::string& text) {
-    return "ERROR: " + subject + " failed: " + text;
   } catch (...) {
     return "ERROR: " + subject + " failed with unexpected throw";
   }

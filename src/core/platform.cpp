@@ -30,6 +30,10 @@ int Platform::processId() {
   return getpid();
 }
 
+uint32_t Platform::threadId() {
+  return static_cast<uint32_t>(gettid());
+}
+
 void Platform::exitAtOnce(int status) {
   std::cout.flush();
   std::fflush(nullptr);

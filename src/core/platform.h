@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 // What the program needs of the operating system beyond the standard library.
@@ -10,6 +11,8 @@ std::string executableDirectory();
 // Empty if it cannot be read.
 std::string hostName();
 int processId();
+// The operating system's number for the calling thread.
+uint32_t threadId();
 // Flushes standard output and ends the process without running destructors, which other threads may still depend on.
 [[noreturn]] void exitAtOnce(int status);
 

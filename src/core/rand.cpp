@@ -4,7 +4,6 @@
 #include <atomic>
 #include <cmath>
 #include <memory>
-#include <thread>
 #include <vector>
 
 #include "core/bsearch.h"
@@ -23,6 +22,13 @@ std::string addressText(const void* pointer) {
   return Global::uint64ToHexString(reinterpret_cast<uintptr_t>(pointer));
 }
 
+// FNV-1a over the four bytes of the thread's number, low byte first.
+uint64_t threadHash() {
+  uint64_t hash = 14695981039346656037ULL;
+  for (uint32_t id = Platform::threadId(), i = 0; i < 4; i++, id >>= 8) hash = (hash ^ (id & 0xFF)) * 1099511628211ULL;
+  return hash;
+}
+
 std::string gatherEntropy() {
   const int32_t count = seedCounter++;
   const auto onHeap = std::make_unique<int32_t>();
@@ -33,7 +39,7 @@ std::string gatherEntropy() {
               Global::uint64ToString(ClockTimer::nowTicks()),
           Global::intToString(Platform::processId()),
           Platform::hostName(),
-          Global::uint64ToHexString(std::hash<std::thread::id>()(std::this_thread::get_id())),
+          Global::uint64ToHexString(threadHash()),
           addressText(&count) + addressText(onHeap.get()),
       },
       "|");

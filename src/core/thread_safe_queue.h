@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <condition_variable>
-#include <deque>
+#include <cstddef>
 #include <limits>
 #include <mutex>
 #include <utility>
@@ -40,8 +40,9 @@ class ThreadSafeContainer {
     std::unique_lock lock(mutex_);
     elementsAvailable_.wait(lock, [this] { return readOnly_ || storage_.size() > 0; });
     if (storage_.size() == 0) return false;
+    // Producers wait only on a full container, so only a pop from exactly full needs to wake them.
+    if (storage_.size() == maxSize_) spaceAvailable_.notify_all();
     out = storage_.pop();
-    spaceAvailable_.notify_one();
     return true;
   }
 
@@ -58,11 +59,12 @@ class ThreadSafeContainer {
   }
 
  private:
+  // Consumers wait only on an empty container, so only the first element needs to wake them.
   template <typename Element>
   bool pushLocked(Element&& element) {
     if (readOnly_) return false;
     storage_.push(std::forward<Element>(element));
-    elementsAvailable_.notify_one();
+    if (storage_.size() == 1) elementsAvailable_.notify_all();
     return true;
   }
 
@@ -74,19 +76,25 @@ class ThreadSafeContainer {
   std::condition_variable spaceAvailable_;
 };
 
+// One array with a moving head. The dead slots before it are dropped once they outnumber the live ones, so both ends
+// cost amortised constant time.
 template <typename T>
 class OldestFirst {
  public:
-  size_t size() const { return elements_.size(); }
+  size_t size() const { return elements_.size() - headIdx_; }
   void push(T element) { elements_.push_back(std::move(element)); }
   T pop() {
-    T oldest = std::move(elements_.front());
-    elements_.pop_front();
+    T oldest = std::move(elements_[headIdx_++]);
+    if (headIdx_ > elements_.size() / 2) {
+      elements_.erase(elements_.begin(), elements_.begin() + static_cast<std::ptrdiff_t>(headIdx_));
+      headIdx_ = 0;
+    }
     return oldest;
   }
 
  private:
-  std::deque<T> elements_;
+  size_t headIdx_ = 0;
+  std::vector<T> elements_;
 };
 
 template <typename T>

@@ -28,7 +28,7 @@ TEST(Text, IsCutAndFormatted) {
   EXPECT_THAT(Global::split("", ','), ElementsAre());
   EXPECT_THAT(Global::split(",a,,b,", ','), ElementsAre("", "a", "", "b"));
   EXPECT_EQ(Global::stripComments("a#b\n#\nc"), "a\n\nc\n");
-  for (size_t length : {255, 256, 5000}) {
+  for (size_t length : {4095, 4096, 5000}) {
     const std::string text(length, 'x');
     EXPECT_EQ(Global::strprintf("%s", text.c_str()), text);
   }

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <future>
 #include <memory>
+#include <string>
 
 #include "core/thread_group.h"
 #include "core/thread_safe_queue.h"
@@ -47,6 +48,68 @@ TEST(ThreadSafeQueue, ClosingRefusesABlockedProducerAndDrainsInOrder) {
   std::vector<int> drained;
   while (queue.waitPop(element)) drained.push_back(*element);
   EXPECT_THAT(drained, testing::ElementsAre(1, 2));
+}
+
+// A waiter that nothing wakes is released by closing the queue, so that the test fails instead of hanging.
+template <typename Result>
+bool finishes(std::future<Result>& future) {
+  return future.wait_for(std::chrono::seconds(60)) == std::future_status::ready;
+}
+
+TEST(ThreadSafeQueue, APopFromFullWakesTheBlockedProducers) {
+  ThreadSafeQueue<int> queue(2);
+  ASSERT_TRUE(queue.waitPush(1));
+  ASSERT_TRUE(queue.waitPush(2));
+  auto third = std::async(std::launch::async, [&] { return queue.waitPush(3); });
+  auto fourth = std::async(std::launch::async, [&] { return queue.waitPush(4); });
+  EXPECT_EQ(third.wait_for(std::chrono::milliseconds(20)), std::future_status::timeout);
+
+  std::vector<int> popped(2);
+  ASSERT_TRUE(queue.waitPop(popped[0]));
+  ASSERT_TRUE(queue.waitPop(popped[1]));
+  const bool bothFinished = finishes(third) && finishes(fourth);
+  queue.setReadOnly();
+  EXPECT_TRUE(bothFinished);
+  EXPECT_TRUE(third.get() && fourth.get());
+  for (int value = 0; queue.waitPop(value);) popped.push_back(value);
+  EXPECT_THAT(popped, testing::UnorderedElementsAre(1, 2, 3, 4));
+  EXPECT_THAT(std::vector(popped.begin(), popped.begin() + 2), testing::ElementsAre(1, 2));
+}
+
+TEST(ThreadSafeQueue, TheFirstElementWakesEveryBlockedConsumer) {
+  ThreadSafeQueue<int> queue;
+  const auto pop = [&] {
+    int value = 0;
+    return queue.waitPop(value) ? value : 0;
+  };
+  auto first = std::async(std::launch::async, pop);
+  auto second = std::async(std::launch::async, pop);
+  EXPECT_EQ(first.wait_for(std::chrono::milliseconds(20)), std::future_status::timeout);
+
+  queue.push(1);
+  queue.push(2);
+  const bool bothFinished = finishes(first) && finishes(second);
+  queue.setReadOnly();
+  EXPECT_TRUE(bothFinished);
+  EXPECT_EQ(first.get() + second.get(), 3);
+}
+
+TEST(ThreadSafeQueue, KeepsArrivalOrderAcrossCompactions) {
+  ThreadSafeQueue<std::string> queue;
+  std::string order;
+  const auto popInto = [&](int count) {
+    for (std::string next; count > 0 && queue.waitPop(next); count--) order += next;
+  };
+  for (const char* element : {"a", "b", "c", "d", "e"}) queue.push(element);
+  popInto(3);
+  for (const char* element : {"f", "g"}) queue.push(element);
+  popInto(1);
+  EXPECT_EQ(queue.size(), 3U);
+  queue.setReadOnly();
+  EXPECT_FALSE(queue.push("h"));
+  popInto(10);
+  EXPECT_EQ(order, "abcdefg");
+  EXPECT_EQ(queue.size(), 0U);
 }
 
 TEST(ThreadSafePriorityQueue, GivesTheGreatestKeyFirst) {

@@ -6,7 +6,8 @@
 // What the self-checks of the numerical modules expect.
 namespace CoreData {
 
-// The first six and the last two are reference values; those between are a snapshot of our own output.
+// The first six and the last two are reference values; those between are our own output, which the tests recompute
+// with a second implementation of the generator.
 inline constexpr std::array<uint32_t, 24> FIRST_DRAWS = {
     0x1C6B83BD, 0xFB7677DB, 0x698688D5, 0xA3CD21C3, 0xD0AD5B77, 0x8F889E6E, 0x22852278, 0xD71A114D,
     0x295EF301, 0xAA0CCA48, 0x0B7271BB, 0x4FE798FB, 0x26B4DD4B, 0x78B77C1B, 0x231C4DFB, 0x17FB87C6,
@@ -57,7 +58,7 @@ aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaabbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbcccccc
 404c54bfd3552a11352a3c70172d706b159506b4cc0d40126a4291b48e3c1e506ab882d8b6a8380442b5fd7cdca1fc4e9e9ff51379447181fe214a2a07b477ff
 )";
 
-// The first value under each heading is a reference value; the others are a snapshot of our own output.
+// The first value under each heading is a reference value; the others are our own output, recomputed likewise.
 inline constexpr const char* DRAWS = R"(
 rand.nextUInt()
 476808125
@@ -446,7 +447,8 @@ Gamma(4.0) sample: Mean 4.002986 Variance 4.015291 Skew 1.007541 ExcessKurt 1.53
 Gamma(4.0) expected: Mean 4.000000 Variance 4.000000 Skew 1.000000 ExcessKurt 1.500000
 )";
 
-// The first and the last row are reference values; the others are a snapshot of our own output.
+// The first and the last row are reference values; the others are our own output, which the tests check against a
+// numerical integration of the density.
 inline constexpr const char* T_DISTRIBUTION = R"(
 1 degrees of freedom
 0.0086029699 0.0525684567
