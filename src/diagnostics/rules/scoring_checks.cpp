@@ -72,8 +72,10 @@ void RulesCases::button(std::ostringstream& out) {
     ScriptedGame game(out, ScoringData::BUTTON_BOARD.parse(), P_BLACK, rules);
     const BoardHistory& hist = game.hist;
     game.printScore();
-    game.playPrintingScores("B (3,4), W (3,0), B (1,2), W (4,0), B pass, W (6,2), B pass, W pass");
+    game.playPrintingScores("B (3,4), W (3,0), B (1,2), W (4,0), B pass, W (6,2), B pass");
+    game.play("W pass");
     testAssert(hist.isGameFinished);
+    game.printScore();
     out << "\n";
   }
   TestCommon::expect("Area scoring with button", out, ScoringData::BUTTON_SCORES);

@@ -29,49 +29,70 @@ ScriptedGame startSendingTwo(std::ostream& out, SendTwoSetup setup) {
   return game;
 }
 
-void cycleAndPass(ScriptedGame& game, bool passEndsGame) {
+// Plays the cycle and then a white pass, asserting that the game goes on until that pass.
+void cycleAndPass(ScriptedGame& game) {
   const BoardHistory& hist = game.hist;
   game.play(CYCLE);
   testAssert(!hist.isGameFinished);
   game.play("W pass");
-  if (passEndsGame) {
-    testAssert(hist.isGameFinished);
-    game.printResult();
-  } else {
-    testAssert(!hist.isGameFinished);
-    game.printIllegal(P_BLACK);
-  }
+}
+
+void assertFinishedAndPrintResult(ScriptedGame& game) {
+  const BoardHistory& hist = game.hist;
+  testAssert(hist.isGameFinished);
+  game.printResult();
+  game.say("");
+}
+
+// What black may not play after the cycle and the pass, in a game that goes on.
+void printBarredAndAssertOpen(ScriptedGame& game) {
+  const BoardHistory& hist = game.hist;
+  game.printIllegal(P_BLACK);
+  testAssert(!hist.isGameFinished);
 }
 
 }  // namespace
 
 void RulesCases::sendingTwoUnderSimpleKo(std::ostringstream& out) {
   ScriptedGame plain = startSendingTwo(out, {.koRule = KoRule::SIMPLE, .initialPass = true});
-  cycleAndPass(plain, /*passEndsGame=*/true);
+  cycleAndPass(plain);
+  assertFinishedAndPrintResult(plain);
   TestCommon::expect("Sending two returning one initial pass WITHOUT button, simple", out, SendTwoData::RESULT);
 
   // The initial pass only takes the button, so it needs another round to pass twice in the same situation.
   ScriptedGame withButton = startSendingTwo(out, {.koRule = KoRule::SIMPLE, .initialPass = true, .button = true});
-  cycleAndPass(withButton, /*passEndsGame=*/false);
-  cycleAndPass(withButton, /*passEndsGame=*/true);
+  const BoardHistory& hist = withButton.hist;
+  cycleAndPass(withButton);
+  testAssert(!hist.isGameFinished);
+  cycleAndPass(withButton);
+  assertFinishedAndPrintResult(withButton);
   TestCommon::expect("Sending two returning one initial pass WITH button, simple", out,
                      SendTwoData::RESULT_WITH_BUTTON);
 }
 
 void RulesCases::sendingTwoUnderSuperko(std::ostringstream& out) {
   ScriptedGame plain = startSendingTwo(out, {.koRule = KoRule::SITUATIONAL});
-  cycleAndPass(plain, /*passEndsGame=*/false);
+  cycleAndPass(plain);
+  printBarredAndAssertOpen(plain);
+  plain.say("");
   TestCommon::expect("Sending two returning one NO initial pass WITHOUT button, SSK", out, SendTwoData::CYCLE_BARRED);
 
   // Taking the button allows the cycle once more.
   ScriptedGame withButton = startSendingTwo(out, {.koRule = KoRule::SITUATIONAL, .button = true});
-  cycleAndPass(withButton, /*passEndsGame=*/false);
+  const BoardHistory& hist = withButton.hist;
+  cycleAndPass(withButton);
+  printBarredAndAssertOpen(withButton);
   withButton.say("--");
-  cycleAndPass(withButton, /*passEndsGame=*/false);
+  testAssert(!hist.isGameFinished);
+  cycleAndPass(withButton);
+  withButton.printIllegal(P_BLACK);
+  withButton.say("");
   TestCommon::expect("Sending two returning one NO initial pass WITH button, SSK", out,
                      SendTwoData::SECOND_CYCLE_BARRED);
 
   ScriptedGame buttonTaken = startSendingTwo(out, {.koRule = KoRule::SITUATIONAL, .initialPass = true, .button = true});
-  cycleAndPass(buttonTaken, /*passEndsGame=*/false);
+  cycleAndPass(buttonTaken);
+  printBarredAndAssertOpen(buttonTaken);
+  buttonTaken.say("");
   TestCommon::expect("Sending two returning one initial pass WITH button, SSK", out, SendTwoData::CYCLE_BARRED);
 }
