@@ -40,42 +40,56 @@ ScriptedGame fightUnderSimpleKo(std::ostream& out, int encorePhase, const char* 
 
 }  // namespace
 
-void RulesCases::doubleKoUnderSuperko(std::ostringstream& out) {
+void RulesCases::doubleKoDeath1a(std::ostringstream& out) {
   printOpenGame(fightUnderSuperko(out, "W (7,0), B (7,0), W (8,3)"));
   TestCommon::expect("Double ko death 1a", out, SituationalDoubleKoData::DEATH_1A);
+}
 
+void RulesCases::doubleKoDeath1b(std::ostringstream& out) {
   printOpenGame(fightUnderSuperko(out, "W (7,0), B (7,0), W (8,2)"));
   TestCommon::expect("Double ko death 1b", out, SituationalDoubleKoData::DEATH_1B);
+}
 
-  const ScriptedGame death1c = fightUnderSuperko(out, "W (7,0), B (7,0), W (8,3), B (6,0), W (8,2), B (8,3), W pass");
-  death1c.printIllegal(P_BLACK);
-  death1c.say("");
+void RulesCases::doubleKoDeath1c(std::ostringstream& out) {
+  const ScriptedGame game = fightUnderSuperko(out, "W (7,0), B (7,0), W (8,3), B (6,0), W (8,2), B (8,3), W pass");
+  game.printIllegal(P_BLACK);
+  game.say("");
   TestCommon::expect("Double ko death 1c", out, SituationalDoubleKoData::DEATH_1C);
 }
 
-void RulesCases::doubleKoUnderSimpleKo(std::ostringstream& out) {
+void RulesCases::doubleKoDeath2a(std::ostringstream& out) {
   printDebugLines(fightUnderSimpleKo(out, 1, "B (8,3), W (7,1), B (6,1), W (8,2)"));
   TestCommon::expect("Double ko death 2a", out, SimpleDoubleKoData::DEATH_2A);
+}
 
-  ScriptedGame longFight = fightUnderSimpleKo(out, 1, "B (8,3), W (7,1), B (7,1), W (8,3), B (6,1), W (8,2)");
-  longFight.playPrintingBlocks("B (5,0), W (7,2), B (5,0), W (7,1)");
-  longFight.printIllegal(P_BLACK);
-  longFight.playPrintingBlocks("B (7,2), W pass");
-  longFight.printIllegal(P_BLACK);
-  printDebugLines(longFight);
+void RulesCases::doubleKoDeath2b(std::ostringstream& out) {
+  ScriptedGame game = fightUnderSimpleKo(out, 1, "B (8,3), W (7,1), B (7,1), W (8,3), B (6,1), W (8,2)");
+  game.playPrintingBlocks("B (5,0), W (7,2), B (5,0), W (7,1)");
+  game.printIllegal(P_BLACK);
+  game.playPrintingBlocks("B (7,2), W pass");
+  game.printIllegal(P_BLACK);
+  printDebugLines(game);
   TestCommon::expect("Double ko death 2b", out, SimpleDoubleKoData::DEATH_2B);
+}
 
-  ScriptedGame shortFight = fightUnderSimpleKo(out, 2, "B (8,3), W (7,1)");
-  shortFight.play("B (7,1)");
-  printDebugLines(shortFight);
+void RulesCases::doubleKoDeath2c(std::ostringstream& out) {
+  ScriptedGame game = fightUnderSimpleKo(out, 2, "B (8,3), W (7,1)");
+  game.play("B (7,1)");
+  printDebugLines(game);
   TestCommon::expect("Double ko death 2c", out, SimpleDoubleKoData::DEATH_2C);
+}
 
+void RulesCases::doubleKoDeath2d(std::ostringstream& out) {
   printDebugLines(fightUnderSimpleKo(out, 1, "B (8,3), W (7,1), B (6,1), W (7,2), B (6,1), W (8,2), B (5,0)"));
   TestCommon::expect("Double ko death 2d", out, SimpleDoubleKoData::DEATH_2D);
+}
 
+void RulesCases::doubleKoDeath2e(std::ostringstream& out) {
   printDebugLines(fightUnderSimpleKo(out, 2, "B (5,0), W (7,1)"));
   TestCommon::expect("Double ko death 2e", out, SimpleDoubleKoData::DEATH_2E);
+}
 
+void RulesCases::doubleKoDeath2f(std::ostringstream& out) {
   printDebugLines(fightUnderSimpleKo(out, 2, "B (5,0), W (7,2)"));
   TestCommon::expect("Double ko death 2f", out, SimpleDoubleKoData::DEATH_2F);
 }

@@ -53,46 +53,52 @@ void printBarredAndAssertOpen(ScriptedGame& game) {
 
 }  // namespace
 
-void RulesCases::sendingTwoUnderSimpleKo(std::ostringstream& out) {
-  ScriptedGame plain = startSendingTwo(out, {.koRule = KoRule::SIMPLE, .initialPass = true});
-  cycleAndPass(plain);
-  assertFinishedAndPrintResult(plain);
+void RulesCases::sendingTwoWithPass(std::ostringstream& out) {
+  ScriptedGame game = startSendingTwo(out, {.koRule = KoRule::SIMPLE, .initialPass = true});
+  cycleAndPass(game);
+  assertFinishedAndPrintResult(game);
   TestCommon::expect("Sending two returning one initial pass WITHOUT button, simple", out, SendTwoData::RESULT);
+}
 
+void RulesCases::sendingTwoWithPassAndButton(std::ostringstream& out) {
   // The initial pass only takes the button, so it needs another round to pass twice in the same situation.
-  ScriptedGame withButton = startSendingTwo(out, {.koRule = KoRule::SIMPLE, .initialPass = true, .button = true});
-  const BoardHistory& hist = withButton.hist;
-  cycleAndPass(withButton);
+  ScriptedGame game = startSendingTwo(out, {.koRule = KoRule::SIMPLE, .initialPass = true, .button = true});
+  const BoardHistory& hist = game.hist;
+  cycleAndPass(game);
   testAssert(!hist.isGameFinished);
-  cycleAndPass(withButton);
-  assertFinishedAndPrintResult(withButton);
+  cycleAndPass(game);
+  assertFinishedAndPrintResult(game);
   TestCommon::expect("Sending two returning one initial pass WITH button, simple", out,
                      SendTwoData::RESULT_WITH_BUTTON);
 }
 
 void RulesCases::sendingTwoUnderSuperko(std::ostringstream& out) {
-  ScriptedGame plain = startSendingTwo(out, {.koRule = KoRule::SITUATIONAL});
-  cycleAndPass(plain);
-  printBarredAndAssertOpen(plain);
-  plain.say("");
+  ScriptedGame game = startSendingTwo(out, {.koRule = KoRule::SITUATIONAL});
+  cycleAndPass(game);
+  printBarredAndAssertOpen(game);
+  game.say("");
   TestCommon::expect("Sending two returning one NO initial pass WITHOUT button, SSK", out, SendTwoData::CYCLE_BARRED);
+}
 
+void RulesCases::sendingTwoUnderSuperkoWithButton(std::ostringstream& out) {
   // Taking the button allows the cycle once more.
-  ScriptedGame withButton = startSendingTwo(out, {.koRule = KoRule::SITUATIONAL, .button = true});
-  const BoardHistory& hist = withButton.hist;
-  cycleAndPass(withButton);
-  printBarredAndAssertOpen(withButton);
-  withButton.say("--");
+  ScriptedGame game = startSendingTwo(out, {.koRule = KoRule::SITUATIONAL, .button = true});
+  const BoardHistory& hist = game.hist;
+  cycleAndPass(game);
+  printBarredAndAssertOpen(game);
+  game.say("--");
   testAssert(!hist.isGameFinished);
-  cycleAndPass(withButton);
-  withButton.printIllegal(P_BLACK);
-  withButton.say("");
+  cycleAndPass(game);
+  game.printIllegal(P_BLACK);
+  game.say("");
   TestCommon::expect("Sending two returning one NO initial pass WITH button, SSK", out,
                      SendTwoData::SECOND_CYCLE_BARRED);
+}
 
-  ScriptedGame buttonTaken = startSendingTwo(out, {.koRule = KoRule::SITUATIONAL, .initialPass = true, .button = true});
-  cycleAndPass(buttonTaken);
-  printBarredAndAssertOpen(buttonTaken);
-  buttonTaken.say("");
+void RulesCases::sendingTwoUnderSuperkoWithPassAndButton(std::ostringstream& out) {
+  ScriptedGame game = startSendingTwo(out, {.koRule = KoRule::SITUATIONAL, .initialPass = true, .button = true});
+  cycleAndPass(game);
+  printBarredAndAssertOpen(game);
+  game.say("");
   TestCommon::expect("Sending two returning one initial pass WITH button, SSK", out, SendTwoData::CYCLE_BARRED);
 }
