@@ -120,3 +120,33 @@ TEST(Board, ConsistencyCheckNamesTheDamage) {
     EXPECT_EQ(errorOf([&] { board.checkConsistency(); }), "Board::checkConsistency(): " + complaint);
   }
 }
+
+TEST(Board, ReadsLaddersThroughKosWithoutChangingTheBoard) {
+  // Ladders that run into several kos, read once without and once with a simple-ko point on the board.
+  const Board start = Board::parseBoard(9, 9, R"(
+.xxxxxxo.
+xoxox.xo.
+ooo.oxoo.
+..oooo...
+.xxxx....
+xx.x.xx..
+xoxoxox..
+xoooooxx.
+o.ooo.ox.
+)");
+  for (Board board : {start, [&] {
+                        Board withKo = start;
+                        withKo.playMoveAssumeLegal(at(withKo, "B1"), P_BLACK);
+                        EXPECT_EQ(withKo.ko_loc, at(withKo, "A1"));
+                        return withKo;
+                      }()}) {
+    const Board before = board;
+    std::vector<Loc> workingMoves;
+    for (Loc loc : board.points()) {
+      board.searchIsLadderCaptured(loc, true);
+      board.searchIsLadderCaptured(loc, false);
+      board.searchIsLadderCapturedAttackerFirst2Libs(loc, workingMoves);
+      ASSERT_TRUE(board.isEqualForTesting(before, true, true)) << Location::toString(loc, board);
+    }
+  }
+}

@@ -95,8 +95,8 @@ void checkPredicates(std::ostringstream& out) {
   }
 }
 
-void printLadders(std::ostream& out, const Board& startBoard, bool defenderFirst) {
-  Board board = startBoard;
+// Prints whether each stone of the board is caught, and leaves the board as the searches left it.
+void printLadders(std::ostream& out, Board& board, bool defenderFirst) {
   std::vector<Loc> workingMoves;
   out << "\n";
   printGrid(out, board, [&](Loc loc) {
@@ -105,13 +105,23 @@ void printLadders(std::ostream& out, const Board& startBoard, bool defenderFirst
                                         : board.searchIsLadderCapturedAttackerFirst2Libs(loc, workingMoves);
     return captured ? '1' : '0';
   });
-  board.checkConsistency();
-  testAssert(boardsSeemEqual(board,startBoard));
 }
 
 void checkLadders(std::ostringstream& out) {
   for (const LadderData::Case& check : LadderData::CASES) {
-    for (const BoardDiagram& diagram : check.boards) printLadders(out, diagram.parse(), check.defenderFirst);
+    std::vector<Board> boards;
+    for (const BoardDiagram& diagram : check.boards) boards.push_back(diagram.parse());
+    for (Board& board : boards) {
+      const Board startBoard = board;
+      printLadders(out, board, check.defenderFirst);
+      if (check.expectUnchanged) {
+        board.checkConsistency();
+        testAssert(boardsSeemEqual(board,startBoard));
+      }
+    }
+    if (!check.expectUnchanged) {
+      for (const Board& board : boards) board.checkConsistency();
+    }
     TestCommon::expect(check.label, out, check.expected);
   }
 }

@@ -11,14 +11,26 @@ struct Handicap {
   int bonus = 0;
 };
 
-// A game on an empty 19 x 19 board. Every step is followed by a check of the handicap.
+// A game on an empty 19 x 19 board, whose steps check the handicap that follows them.
 class HandicapGame {
  public:
-  explicit HandicapGame(const char* rules) : hist_(board_, P_BLACK, Rules::parseRules(rules), 0) { expect({0, 0}); }
+  explicit HandicapGame(const char* rules) : hist_(board_, P_BLACK, Rules::parseRules(rules), 0) {}
+
+  void expect(Handicap expected, std::source_location where = std::source_location::current()) const {
+    expectStones(expected.stones, where);
+    TestCommon::assertThat(hist_.computeWhiteHandicapBonus() == expected.bonus,
+                           "hist.computeWhiteHandicapBonus() == " + std::to_string(expected.bonus), where);
+  }
 
   void assumeHandicap(Handicap expected, std::source_location where = std::source_location::current()) {
     hist_.setAssumeMultipleStartingBlackMovesAreHandicap(true);
     expect(expected, where);
+  }
+
+  // Before any move, where only the count is of interest.
+  void assumeHandicap(std::source_location where = std::source_location::current()) {
+    hist_.setAssumeMultipleStartingBlackMovesAreHandicap(true);
+    expectStones(0, where);
   }
 
   void play(Player pla, const char* point, Handicap expected,
@@ -28,11 +40,9 @@ class HandicapGame {
   }
 
  private:
-  void expect(Handicap expected, std::source_location where = std::source_location::current()) const {
-    TestCommon::assertThat(hist_.computeNumHandicapStones() == expected.stones,
-                           "hist.computeNumHandicapStones() == " + std::to_string(expected.stones), where);
-    TestCommon::assertThat(hist_.computeWhiteHandicapBonus() == expected.bonus,
-                           "hist.computeWhiteHandicapBonus() == " + std::to_string(expected.bonus), where);
+  void expectStones(int stones, std::source_location where) const {
+    TestCommon::assertThat(hist_.computeNumHandicapStones() == stones,
+                           "hist.computeNumHandicapStones() == " + std::to_string(stones), where);
   }
 
   Board board_;
@@ -41,13 +51,14 @@ class HandicapGame {
 
 void checkAssumingAfterTheMoves() {
   HandicapGame game("chinese");
+  game.expect({0, 0});
   for (const char* point : {"D16", "D15", "D14"}) game.play(P_BLACK, point, {0, 0});
   game.assumeHandicap({3, 3});
 }
 
 void checkBonusForEveryStone() {
   HandicapGame game("chinese");
-  game.assumeHandicap({0, 0});
+  game.assumeHandicap();
   game.play(P_BLACK, "D16", {0, 0});
   game.play(P_BLACK, "D15", {2, 2});
   game.play(P_BLACK, "D14", {3, 3});
@@ -55,7 +66,7 @@ void checkBonusForEveryStone() {
 
 void checkBonusForAllStonesButOne() {
   HandicapGame game("aga");
-  game.assumeHandicap({0, 0});
+  game.assumeHandicap();
   game.play(P_BLACK, "D16", {0, 0});
   game.play(P_BLACK, "D15", {2, 1});
   game.play(P_BLACK, "D14", {3, 2});
@@ -63,7 +74,7 @@ void checkBonusForAllStonesButOne() {
 
 void checkWhitePassingInBetween() {
   HandicapGame game("aga");
-  game.assumeHandicap({0, 0});
+  game.assumeHandicap();
   game.play(P_BLACK, "D16", {0, 0});
   game.play(P_WHITE, "pass", {0, 0});
   game.play(P_BLACK, "D15", {2, 1});
@@ -75,7 +86,7 @@ void checkWhitePassingInBetween() {
 
 void checkWhiteAnsweringAtOnce() {
   HandicapGame game("chinese");
-  game.assumeHandicap({0, 0});
+  game.assumeHandicap();
   game.play(P_BLACK, "D16", {0, 0});
   game.play(P_WHITE, "D15", {0, 0});
   game.play(P_BLACK, "D14", {0, 0});

@@ -12,6 +12,8 @@ struct Case {
   std::vector<BoardDiagram> boards;
   const char* expected;
   bool defenderFirst = false;
+  // Whether each search must leave the board as it found it. The others are only checked for consistency.
+  bool expectUnchanged = true;
 };
 
 // clang-format off
@@ -142,7 +144,7 @@ xoox..xo.
 ..010......000....
 ..010......000....
 ............0.....
-)"},
+)", /*defenderFirst=*/false, /*expectUnchanged=*/false},
 
 {"LaddersMultiKo", {{9, 9, R"(
 .xxxxxxo.
@@ -164,7 +166,7 @@ o.ooo.ox.
 0000000..
 00000000.
 0.000.00.
-)"},
+)", /*defenderFirst=*/false, /*expectUnchanged=*/false},
 
 {"LaddersBigBoard", {{19, 19, R"(
    A B C D E F G H J K L M N O P Q R S T

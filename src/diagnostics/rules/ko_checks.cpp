@@ -134,9 +134,12 @@ void RulesCases::simpleKo(std::ostringstream& out) {
   TestCommon::expect("Simple ko rules", out, KoData::SIMPLE_KO);
 }
 
-void RulesCases::positionalAndSituationalKo(std::ostringstream& out) {
+void RulesCases::positionalKo(std::ostringstream& out) {
   playUnderSuperko(out, KoRule::POSITIONAL);
   TestCommon::expect("Positional ko rules", out, KoData::POSITIONAL_KO);
+}
+
+void RulesCases::situationalKo(std::ostringstream& out) {
   playUnderSuperko(out, KoRule::SITUATIONAL);
   TestCommon::expect("Situational ko rules", out, KoData::SITUATIONAL_KO);
 }

@@ -12,7 +12,8 @@ namespace RulesCases {
 void areaRules(std::ostringstream& out);
 void territoryRules(std::ostringstream& out);
 void simpleKo(std::ostringstream& out);
-void positionalAndSituationalKo(std::ostringstream& out);
+void positionalKo(std::ostringstream& out);
+void situationalKo(std::ostringstream& out);
 void spightKo(std::ostringstream& out);
 void suicideKo(std::ostringstream& out);
 void eternalLife(std::ostringstream& out);
@@ -30,11 +31,16 @@ void throwInKeepsBlock(std::ostringstream& out);
 void fillAfterPassForKo(std::ostringstream& out);
 
 // scoring_checks.cpp
-void scoringInEachPhase(std::ostringstream& out);
-void fillingSekiLiberties(std::ostringstream& out);
+void areaScoringInMainPhase(std::ostringstream& out);
+void territoryScoringInMainPhase(std::ostringstream& out);
+void territoryScoringInFirstEncore(std::ostringstream& out);
+void territoryScoringInSecondEncore(std::ostringstream& out);
+void fillingSekiLibertiesInMainPhase(std::ostringstream& out);
+void fillingSekiLibertiesInSecondEncore(std::ostringstream& out);
 void button(std::ostringstream& out);
 void variousKomis(std::ostringstream& out);
 void groupTaxInSeki(std::ostringstream& out);
+void groupTaxInSeki2(std::ostringstream& out);
 void preventEncore(std::ostringstream& out);
 
 // whole_game_checks.cpp
@@ -43,11 +49,21 @@ void clearingIntoEncore(std::ostringstream& out);
 void basicGame(std::ostringstream& out);
 
 // send_two_checks.cpp
-void sendingTwoUnderSimpleKo(std::ostringstream& out);
+void sendingTwoWithPass(std::ostringstream& out);
+void sendingTwoWithPassAndButton(std::ostringstream& out);
 void sendingTwoUnderSuperko(std::ostringstream& out);
+void sendingTwoUnderSuperkoWithButton(std::ostringstream& out);
+void sendingTwoUnderSuperkoWithPassAndButton(std::ostringstream& out);
 
 // double_ko_checks.cpp
-void doubleKoUnderSuperko(std::ostringstream& out);
-void doubleKoUnderSimpleKo(std::ostringstream& out);
+void doubleKoDeath1a(std::ostringstream& out);
+void doubleKoDeath1b(std::ostringstream& out);
+void doubleKoDeath1c(std::ostringstream& out);
+void doubleKoDeath2a(std::ostringstream& out);
+void doubleKoDeath2b(std::ostringstream& out);
+void doubleKoDeath2c(std::ostringstream& out);
+void doubleKoDeath2d(std::ostringstream& out);
+void doubleKoDeath2e(std::ostringstream& out);
+void doubleKoDeath2f(std::ostringstream& out);
 
 }  // namespace RulesCases

@@ -35,8 +35,8 @@ void makeMoveAssertLegalImpl(BoardHistory& hist, Board& board, Move move, std::s
   }
 
   hist.makeBoardMoveAssumeLegal(board, loc, pla, table, preventEncore);
-  const Hash128 expected = expectedKoHash(hist, board, opponentOf(pla));
   testAssert(hist.koHashHistory.size() > 0);
+  const Hash128 expected = expectedKoHash(hist, board, opponentOf(pla));
   testAssert(expected == hist.koHashHistory[hist.koHashHistory.size()-1]);
 
   const bool ended = hist.encorePhase != phaseBefore || hist.isGameFinished;
@@ -143,14 +143,7 @@ void RandomRulesPlayout::run(Board board, BoardHistory hist, Player pla, bool av
 void HistPairPrinter::printAndCompare() const {
   const BoardHistory& hist = hist_;
   const BoardHistory& hist2 = hist2_;
-  for (int i = 0; i < board_.arraySize(); i++) {
-    testAssert(hist.wasEverOccupiedOrPlayed[i] == hist2.wasEverOccupiedOrPlayed[i]);
-    testAssert(hist.superKoBanned[i] == false);
-    testAssert(hist2.superKoBanned[i] == false);
-    testAssert(hist.koRecapBlocked[i] == false);
-    testAssert(hist2.koRecapBlocked[i] == false);
-  }
-
+  const int arraySize = board_.arraySize();
   const auto print = [this](const auto& first, const auto& second) { out_ << first << " " << second << "\n"; };
   print(hist.moveHistory.size(), hist2.moveHistory.size());
   print(hist.koHashHistory.size(), hist2.koHashHistory.size());
@@ -159,10 +152,19 @@ void HistPairPrinter::printAndCompare() const {
   for (int n = 0; n < BoardHistory::NUM_RECENT_BOARDS; n++) {
     print(hist.getRecentBoard(n).pos_hash, hist2.getRecentBoard(n).pos_hash);
   }
+  for (int i = 0; i < arraySize; i++) {
+    testAssert(hist.wasEverOccupiedOrPlayed[i] == hist2.wasEverOccupiedOrPlayed[i]);
+    testAssert(hist.superKoBanned[i] == false);
+    testAssert(hist2.superKoBanned[i] == false);
+  }
   print(hist.consecutiveEndingPasses, hist2.consecutiveEndingPasses);
   print(hist.hashesBeforeBlackPass.size(), hist2.hashesBeforeBlackPass.size());
   print(hist.hashesBeforeWhitePass.size(), hist2.hashesBeforeWhitePass.size());
   print(hist.encorePhase, hist2.encorePhase);
+  for (int i = 0; i < arraySize; i++) {
+    testAssert(hist.koRecapBlocked[i] == false);
+    testAssert(hist2.koRecapBlocked[i] == false);
+  }
   print(hist.koRecapBlockHash, hist2.koRecapBlockHash);
   print(hist.koCapturesInEncore.size(), hist2.koCapturesInEncore.size());
   out_ << digitsOf(hist.secondEncoreStartColors, board_) << "\n";

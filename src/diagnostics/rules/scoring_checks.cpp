@@ -48,20 +48,32 @@ void printResultsUnderAllRules(std::ostream& out, const BoardDiagram& diagram) {
 
 }  // namespace
 
-void RulesCases::scoringInEachPhase(std::ostringstream& out) {
+void RulesCases::areaScoringInMainPhase(std::ostringstream& out) {
   printEndgameScores(out, ScoringRule::AREA, "");
   TestCommon::expect("Area scoring in the main phase", out, ScoringData::AREA_SCORES);
+}
+
+void RulesCases::territoryScoringInMainPhase(std::ostringstream& out) {
   printEndgameScores(out, ScoringRule::TERRITORY, "");
   TestCommon::expect("Territory scoring in the main phase", out, ScoringData::TERRITORY_SCORES);
+}
+
+void RulesCases::territoryScoringInFirstEncore(std::ostringstream& out) {
   printEndgameScores(out, ScoringRule::TERRITORY, PASSES_TO_FIRST_ENCORE);
   TestCommon::expect("Territory scoring in encore 1", out, ScoringData::TERRITORY_SCORES);
+}
+
+void RulesCases::territoryScoringInSecondEncore(std::ostringstream& out) {
   printEndgameScores(out, ScoringRule::TERRITORY, PASSES_TO_SECOND_ENCORE);
   TestCommon::expect("Territory scoring in encore 2", out, ScoringData::SECOND_ENCORE_SCORES);
 }
 
-void RulesCases::fillingSekiLiberties(std::ostringstream& out) {
+void RulesCases::fillingSekiLibertiesInMainPhase(std::ostringstream& out) {
   printSekiFillingScores(out, "");
   TestCommon::expect("Fill seki liberties in main phase", out, ScoringData::FILL_SEKI_SCORES);
+}
+
+void RulesCases::fillingSekiLibertiesInSecondEncore(std::ostringstream& out) {
   printSekiFillingScores(out, PASSES_TO_SECOND_ENCORE);
   TestCommon::expect("Fill seki liberties in encore 2", out, ScoringData::FILL_SEKI_SECOND_ENCORE_SCORES);
 }
@@ -72,8 +84,10 @@ void RulesCases::button(std::ostringstream& out) {
     ScriptedGame game(out, ScoringData::BUTTON_BOARD.parse(), P_BLACK, rules);
     const BoardHistory& hist = game.hist;
     game.printScore();
-    game.playPrintingScores("B (3,4), W (3,0), B (1,2), W (4,0), B pass, W (6,2), B pass, W pass");
+    game.playPrintingScores("B (3,4), W (3,0), B (1,2), W (4,0), B pass, W (6,2), B pass");
+    game.play("W pass");
     testAssert(hist.isGameFinished);
+    game.printScore();
     out << "\n";
   }
   TestCommon::expect("Area scoring with button", out, ScoringData::BUTTON_SCORES);
@@ -96,6 +110,9 @@ void RulesCases::variousKomis(std::ostringstream& out) {
 void RulesCases::groupTaxInSeki(std::ostringstream& out) {
   printResultsUnderAllRules(out, ScoringData::SEKI_BOARD);
   TestCommon::expect("GroupTaxSekiScoring", out, ScoringData::SEKI_RESULTS);
+}
+
+void RulesCases::groupTaxInSeki2(std::ostringstream& out) {
   printResultsUnderAllRules(out, ScoringData::SEKI_BOARD_2);
   TestCommon::expect("GroupTaxSekiScoring2", out, ScoringData::SEKI_RESULTS_2);
 }

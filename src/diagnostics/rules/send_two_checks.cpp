@@ -29,49 +29,76 @@ ScriptedGame startSendingTwo(std::ostream& out, SendTwoSetup setup) {
   return game;
 }
 
-void cycleAndPass(ScriptedGame& game, bool passEndsGame) {
+// Plays the cycle and then a white pass, asserting that the game goes on until that pass.
+void cycleAndPass(ScriptedGame& game) {
   const BoardHistory& hist = game.hist;
   game.play(CYCLE);
   testAssert(!hist.isGameFinished);
   game.play("W pass");
-  if (passEndsGame) {
-    testAssert(hist.isGameFinished);
-    game.printResult();
-  } else {
-    testAssert(!hist.isGameFinished);
-    game.printIllegal(P_BLACK);
-  }
+}
+
+void assertFinishedAndPrintResult(ScriptedGame& game) {
+  const BoardHistory& hist = game.hist;
+  testAssert(hist.isGameFinished);
+  game.printResult();
+  game.say("");
+}
+
+// What black may not play after the cycle and the pass, in a game that goes on.
+void printBarredAndAssertOpen(ScriptedGame& game) {
+  const BoardHistory& hist = game.hist;
+  game.printIllegal(P_BLACK);
+  testAssert(!hist.isGameFinished);
 }
 
 }  // namespace
 
-void RulesCases::sendingTwoUnderSimpleKo(std::ostringstream& out) {
-  ScriptedGame plain = startSendingTwo(out, {.koRule = KoRule::SIMPLE, .initialPass = true});
-  cycleAndPass(plain, /*passEndsGame=*/true);
+void RulesCases::sendingTwoWithPass(std::ostringstream& out) {
+  ScriptedGame game = startSendingTwo(out, {.koRule = KoRule::SIMPLE, .initialPass = true});
+  cycleAndPass(game);
+  assertFinishedAndPrintResult(game);
   TestCommon::expect("Sending two returning one initial pass WITHOUT button, simple", out, SendTwoData::RESULT);
+}
 
+void RulesCases::sendingTwoWithPassAndButton(std::ostringstream& out) {
   // The initial pass only takes the button, so it needs another round to pass twice in the same situation.
-  ScriptedGame withButton = startSendingTwo(out, {.koRule = KoRule::SIMPLE, .initialPass = true, .button = true});
-  cycleAndPass(withButton, /*passEndsGame=*/false);
-  cycleAndPass(withButton, /*passEndsGame=*/true);
+  ScriptedGame game = startSendingTwo(out, {.koRule = KoRule::SIMPLE, .initialPass = true, .button = true});
+  const BoardHistory& hist = game.hist;
+  cycleAndPass(game);
+  testAssert(!hist.isGameFinished);
+  cycleAndPass(game);
+  assertFinishedAndPrintResult(game);
   TestCommon::expect("Sending two returning one initial pass WITH button, simple", out,
                      SendTwoData::RESULT_WITH_BUTTON);
 }
 
 void RulesCases::sendingTwoUnderSuperko(std::ostringstream& out) {
-  ScriptedGame plain = startSendingTwo(out, {.koRule = KoRule::SITUATIONAL});
-  cycleAndPass(plain, /*passEndsGame=*/false);
+  ScriptedGame game = startSendingTwo(out, {.koRule = KoRule::SITUATIONAL});
+  cycleAndPass(game);
+  printBarredAndAssertOpen(game);
+  game.say("");
   TestCommon::expect("Sending two returning one NO initial pass WITHOUT button, SSK", out, SendTwoData::CYCLE_BARRED);
+}
 
+void RulesCases::sendingTwoUnderSuperkoWithButton(std::ostringstream& out) {
   // Taking the button allows the cycle once more.
-  ScriptedGame withButton = startSendingTwo(out, {.koRule = KoRule::SITUATIONAL, .button = true});
-  cycleAndPass(withButton, /*passEndsGame=*/false);
-  withButton.say("--");
-  cycleAndPass(withButton, /*passEndsGame=*/false);
+  ScriptedGame game = startSendingTwo(out, {.koRule = KoRule::SITUATIONAL, .button = true});
+  const BoardHistory& hist = game.hist;
+  cycleAndPass(game);
+  printBarredAndAssertOpen(game);
+  game.say("--");
+  testAssert(!hist.isGameFinished);
+  cycleAndPass(game);
+  game.printIllegal(P_BLACK);
+  game.say("");
   TestCommon::expect("Sending two returning one NO initial pass WITH button, SSK", out,
                      SendTwoData::SECOND_CYCLE_BARRED);
+}
 
-  ScriptedGame buttonTaken = startSendingTwo(out, {.koRule = KoRule::SITUATIONAL, .initialPass = true, .button = true});
-  cycleAndPass(buttonTaken, /*passEndsGame=*/false);
+void RulesCases::sendingTwoUnderSuperkoWithPassAndButton(std::ostringstream& out) {
+  ScriptedGame game = startSendingTwo(out, {.koRule = KoRule::SITUATIONAL, .initialPass = true, .button = true});
+  cycleAndPass(game);
+  printBarredAndAssertOpen(game);
+  game.say("");
   TestCommon::expect("Sending two returning one initial pass WITH button, SSK", out, SendTwoData::CYCLE_BARRED);
 }
