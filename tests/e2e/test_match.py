@@ -73,6 +73,8 @@ def test_example_config_has_no_unused_key(driver, words):
     [
         ({"botName1": None, "botName": "all"}, "must specify botName0, botName1,... individually"),
         ({"includeBots": 2}, "includeBots names none of the configured bots"),
+        # Read before the names.
+        ({"includeBots": 2, "botName1": None}, "includeBots names none of the configured bots"),
         ({"bSizes": 9, "maxBoardSizeForNNBuffer": 8}, "size 9, but the neural net buffer size is only 8"),
         (
             dict(startPosesFromSgfDir="starts", startPosesProb=0.5, startPosesLoadProb=1, startPosesTurnWeightLambda=0),

@@ -26,11 +26,13 @@ GameThreads::GameThreads(ConfigParser& cfg, Logger& logger)
       numGameThreads_(cfg.getInt("numGameThreads", 1, MAX_GAME_THREADS)),
       seedBase_(Driver::randomHex()) {}
 
-void GameThreads::run(const std::string& name, const std::function<void(int threadIdx)>& loop) {
+void GameThreads::run(const std::string& name, const std::function<void(int threadIdx)>& loop,
+                      const std::function<void()>& onceStarted) {
   ThreadGroup threads([this] { requestStop(); });
   for (int threadIdx = 0; threadIdx < numGameThreads_; threadIdx++) {
     threads.spawn([&, threadIdx] { runLoop(name, [&] { loop(threadIdx); }); });
   }
+  if (onceStarted) onceStarted();
   threads.join();
 }
 

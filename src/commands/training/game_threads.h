@@ -19,8 +19,10 @@ class GameThreads {
   // Reads numGameThreads.
   GameThreads(ConfigParser& cfg, Logger& logger);
 
-  // Runs the loop on every game thread and waits for them all. Rethrows the first error.
-  void run(const std::string& name, const std::function<void(int threadIdx)>& loop);
+  // Runs the loop on every game thread and waits for them all. Rethrows the first error. `onceStarted` runs on the
+  // calling thread after the last game thread has been started.
+  void run(const std::string& name, const std::function<void(int threadIdx)>& loop,
+           const std::function<void()>& onceStarted = {});
   // Runs a loop on the calling thread. An error is logged under the name, requests the stop and is rethrown.
   void runLoop(const std::string& name, const std::function<void()>& loop);
 

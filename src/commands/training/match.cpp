@@ -45,8 +45,9 @@ class Match {
   const std::string sgfOutputDir_;
   ConfigParser& cfg_;
   Logger& logger_;
+  // Filled while the bots are loaded, as a bad includeBots is reported before a missing name.
+  std::vector<bool> excludeBot_;
   TournamentBots bots_;
-  const std::vector<bool> excludeBot_;
   GameThreads threads_;
   GameRunner gameRunner_;
   std::vector<std::unique_ptr<NNEvaluator>> nnEvals_;
@@ -56,8 +57,7 @@ Match::Match(const std::string& sgfOutputDir, ConfigParser& cfg, Logger& logger)
     : sgfOutputDir_(sgfOutputDir),
       cfg_(cfg),
       logger_(logger),
-      bots_(TournamentBots::load(cfg)),
-      excludeBot_(loadExcludedBots(cfg, bots_.size())),
+      bots_(TournamentBots::load(cfg, [&](int numBots) { excludeBot_ = loadExcludedBots(cfg, numBots); })),
       threads_(cfg, logger),
       gameRunner_(cfg, PlaySettings::loadForMatch(cfg), logger) {}
 

@@ -138,8 +138,11 @@ void Selfplay::run() {
   cfg_.warnUnusedKeys(std::cerr, &logger_);
 
   ThreadGroup modelLoader([this] { threads_.requestStop(); });
-  modelLoader.spawn([this] { threads_.runLoop("model load loop", [this] { modelLoadLoop(); }); });
-  threads_.run("game loop", [this](int threadIdx) { gameLoop(threadIdx); });
+  threads_.run(
+      "game loop", [this](int threadIdx) { gameLoop(threadIdx); },
+      [this, &modelLoader] {
+        modelLoader.spawn([this] { threads_.runLoop("model load loop", [this] { modelLoadLoop(); }); });
+      });
   threads_.requestStop();
   modelLoader.join();
   manager_.finish();

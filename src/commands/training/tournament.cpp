@@ -12,8 +12,9 @@ void TournamentOutput::addFlags(QuorinCommandLine& commandLine) {
   commandLine.addOptional(&sgfOutputDir, "sgf-output-dir", "DIR", "Dir to output sgf files");
 }
 
-TournamentBots TournamentBots::load(ConfigParser& cfg) {
+TournamentBots TournamentBots::load(ConfigParser& cfg, const std::function<void(int numBots)>& readKeysOfAll) {
   const std::vector<SearchParams> paramss = Setup::loadParams(cfg, Setup::MODE_MATCH);
+  if (readKeysOfAll) readKeysOfAll(static_cast<int>(paramss.size()));
   TournamentBots bots;
   for (const SearchParams& params : paramss) {
     const int botIdx = bots.size();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -19,8 +20,9 @@ struct TournamentOutput {
 
 // The players of match and matchauto.
 struct TournamentBots {
-  // Reads the search parameters, name and model file of each of numBots bots.
-  static TournamentBots load(ConfigParser& cfg);
+  // Reads the search parameters of the numBots bots, then lets `readKeysOfAll` read what depends on their number, then
+  // reads the name and model file of each.
+  static TournamentBots load(ConfigParser& cfg, const std::function<void(int numBots)>& readKeysOfAll = {});
 
   int size() const { return static_cast<int>(specs.size()); }
   int maxSearchThreads() const;
