@@ -36,7 +36,10 @@ TEST_F(SearchTest, WithoutWeightingTheRootIsTheMeanOfAllEvaluations) {
   const ReportedSearchValues values = search->getRootValuesRequireSuccess();
   EXPECT_NEAR(values.winValue, winSum / 300, 1e-9);
   EXPECT_NEAR(values.lead, leadSum / 300, 1e-9);
-  EXPECT_EQ(search->getRootRawNNValuesRequireSuccess().lead, search->getRootNNOutput()->whiteLead);
+  const ReportedSearchValues raw = search->getRootRawNNValuesRequireSuccess();
+  EXPECT_EQ(raw.lead, search->getRootNNOutput()->whiteLead);
+  EXPECT_EQ(raw.utility, 0);
+  EXPECT_EQ(raw.visits, 1);
 }
 
 TEST_F(SearchTest, ObeysItsLimitsAndTheirFactors) {
