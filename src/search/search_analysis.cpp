@@ -111,7 +111,9 @@ AnalysisData Search::getUntriedMoveData(const SearchNode& node, const NNOutput& 
                     .scoreMean = parent.stats.scoreMean(),
                     .scoreStdev = parent.stats.scoreStdev(),
                     .lead = parent.stats.lead()};
-  data.scoreUtility = getScoreUtility(data.scoreMean, data.scoreStdev);
+  // As the utility of one sample with the parent's mean and spread.
+  const double scoreMeanSq = data.scoreMean * data.scoreMean + data.scoreStdev * data.scoreStdev;
+  data.scoreUtility = getScoreUtility(data.scoreMean, getStdev(data.scoreMean, scoreMeanSq));
   data.resultUtility = data.utility - data.scoreUtility;
   if (searchParams.winLossUtilityFactor == 1.0) {
     data.winLossValue = parent.fpuValue - parent.parentUtility + parent.stats.winLossValue();

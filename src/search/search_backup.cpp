@@ -43,10 +43,25 @@ double pruneNoiseWeight(std::span<SearchChildStats> children, double totalChildW
   return weightSoFar;
 }
 
+// Trims every child, then scales the weights back up to the total. The total is kept as it shrinks, rather than summed
+// afresh, so that an untrimmed set of weights stays exactly as it was.
+void trimAndNormalizeWeight(std::span<SearchChildStats> children, double totalWeight, WeightTrim trim) {
+  double trimmedTotal = totalWeight;
+  for (SearchChildStats& child : children) {
+    const double weight = trim.apply(child.weightAdjusted);
+    trimmedTotal -= weight == 0.0 ? child.weightAdjusted : trim.amountToSubtract;
+    child.weightAdjusted = weight;
+  }
+  if (trimmedTotal == totalWeight) return;
+  const double factor = totalWeight / trimmedTotal;
+  for (SearchChildStats& child : children) child.weightAdjusted *= factor;
+}
+
 // Shifts weight from the children that are surely worse than average to the others, keeping the total.
 void downweightBadChildrenAndNormalizeWeight(std::span<SearchChildStats> children, double totalWeight, WeightTrim trim,
                                              double valueWeightExponent) {
   if (totalWeight <= 0) return;
+  if (valueWeightExponent == 0) return trimAndNormalizeWeight(children, totalWeight, trim);
   double meanUtility = 0.0;
   for (const SearchChildStats& child : children) meanUtility += child.weightAdjusted * child.selfUtility;
   meanUtility /= totalWeight;
@@ -55,7 +70,7 @@ void downweightBadChildrenAndNormalizeWeight(std::span<SearchChildStats> childre
   double newTotalWeight = 0.0;
   for (SearchChildStats& child : children) {
     double weight = trim.apply(child.weightAdjusted);
-    if (valueWeightExponent != 0 && weight > 0) {
+    if (weight > 0) {
       const double stdev = std::sqrt(1.0 / (1.5 * std::sqrt(child.weightAdjusted)) + 1e-8);
       weight *= raiseTo(distribution.getCdf((child.selfUtility - meanUtility) / stdev) + 1e-4, valueWeightExponent);
     }
@@ -161,8 +176,11 @@ void Search::recursivelyRecomputeStats() {
       node.ownValue = getOwnValue(*node.nnOutput);
       recomputeNodeStats(node, statsBuf, /*endsPlayout=*/false);
     } else if (NodeStats& stats = node.stats; stats.weightSum > 0) {
-      const double utility = getResultUtility(stats.winValue(), stats.noResultValue()) +
-                             getScoreUtility(stats.scoreMean(), stats.scoreStdev());
+      const double resultUtilitySum =
+          (2.0 * stats.winValueSum - stats.weightSum + stats.noResultValueSum) * searchParams.winLossUtilityFactor +
+          stats.noResultValueSum * searchParams.noResultUtilityForWhite;
+      const double utility =
+          resultUtilitySum / stats.weightSum + getScoreUtility(stats.scoreMean(), stats.scoreStdev());
       stats.utilitySum = utility * stats.weightSum;
       stats.utilitySqSum = utility * utility * stats.weightSum;
     }

@@ -37,6 +37,8 @@ SearchNode::~SearchNode() {
 }
 
 SearchNode& SearchNode::addChild(Loc move, uint32_t childLockIdx) {
+  // Most nodes keep few children, so the array grows by a quarter rather than doubling.
+  if (children.size() == children.capacity()) children.reserve(children.size() + children.size() / 4 + 1);
   SearchNode& child =
       *children.emplace_back(std::make_unique<SearchNode>(opponentOf(nextPla), move, this, childLockIdx));
   child.policyIdx = static_cast<uint16_t>(nnOutput->policyProbs.indexOfMove(move));

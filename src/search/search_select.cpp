@@ -217,5 +217,5 @@ double Search::getEndingPenalty(const NNOwnerMap& whiteOwnerMap, Loc move) const
   if (std::abs(ownership) < SETTLED_OWNERSHIP) return 0.0;
   const bool tidiesUp = ownership > 0 && (rootBoard.isAdjacentToPla(move, opponentOf(rootPla)) ||
                                           rootBoard.isNonPassAliveSelfConnection(move, rootPla, rootSafeArea));
-  return tidiesUp ? 0.0 : (std::abs(ownership) - SETTLED_OWNERSHIP) / (1.0 - SETTLED_OWNERSHIP);
+  return tidiesUp ? 0.0 : (std::abs(ownership) - SETTLED_OWNERSHIP) / SETTLED_OWNERSHIP_MARGIN;
 }

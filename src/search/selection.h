@@ -10,6 +10,8 @@
 
 // A point whose expected ownership is beyond this is taken to be settled.
 inline constexpr double SETTLED_OWNERSHIP = 0.95;
+// What lies beyond it, written out: 1 - 0.95 is not quite 0.05 in binary.
+inline constexpr double SETTLED_OWNERSHIP_MARGIN = 0.05;
 
 // std::pow, but much quicker for the exponents that are usual in the parameters.
 inline double raiseTo(double base, double exponent) {

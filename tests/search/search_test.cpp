@@ -1,6 +1,9 @@
+#include <cmath>
 #include <functional>
 #include <map>
 
+#include "core/fancy_math.h"
+#include "search/distribution_table.h"
 #include "search/search_fixture.h"
 #include "search/subtree_value_bias_table.h"
 #include "support/errors.h"
@@ -36,7 +39,10 @@ TEST_F(SearchTest, WithoutWeightingTheRootIsTheMeanOfAllEvaluations) {
   const ReportedSearchValues values = search->getRootValuesRequireSuccess();
   EXPECT_NEAR(values.winValue, winSum / 300, 1e-9);
   EXPECT_NEAR(values.lead, leadSum / 300, 1e-9);
-  EXPECT_EQ(search->getRootRawNNValuesRequireSuccess().lead, search->getRootNNOutput()->whiteLead);
+  const ReportedSearchValues raw = search->getRootRawNNValuesRequireSuccess();
+  EXPECT_EQ(raw.lead, search->getRootNNOutput()->whiteLead);
+  EXPECT_EQ(raw.utility, 0);
+  EXPECT_EQ(raw.visits, 1);
 }
 
 TEST_F(SearchTest, ObeysItsLimitsAndTheirFactors) {
@@ -247,6 +253,28 @@ TEST(SubtreeValueBiasTable, SharesEntriesByLocalSituationWhileTheyAreHeld) {
   EXPECT_FALSE(watcher.expired());
   table.clearUnusedSynchronous();
   EXPECT_TRUE(watcher.expired());
+}
+
+TEST_F(SearchTest, GrowsTheChildrenByAQuarterAtATime) {
+  const auto search = searched(empty, {.maxVisits = 1});
+  SearchNode& root = *search->rootNode;
+  std::vector<size_t> capacities;
+  for (int i = 0; i < 12; i++) {
+    root.addChild(Location::getLoc(i % 7, i / 7, 7), 0);
+    if (capacities.empty() || capacities.back() != root.children.capacity()) {
+      capacities.push_back(root.children.capacity());
+    }
+  }
+  EXPECT_THAT(capacities, testing::ElementsAre(1U, 2U, 3U, 4U, 6U, 8U, 11U, 14U));
+}
+
+TEST(DistributionTable, IsCertainBeyondItsEndsAndLinearBetweenItsPoints) {
+  const DistributionTable table([](double z) { return FancyMath::tdistcdf(z, 3); }, -50, 50, 2000);
+  for (const double z : {-1e300, -60.0, -50.0, std::nan("")}) EXPECT_EQ(table.getCdf(z), 0) << z;
+  for (const double z : {50.0, 60.0, 1e300}) EXPECT_EQ(table.getCdf(z), 1) << z;
+  // Halfway between the two points nearest to 0, which lie symmetrically around it.
+  EXPECT_NEAR(table.getCdf(0), 0.5, 1e-12);
+  EXPECT_GT(table.getCdf(0.1), table.getCdf(0.05));
 }
 
 TEST(RootNoise, SpreadsHalfEvenlyAndHalfOverTheLikelyMoves) {
