@@ -302,6 +302,13 @@ def test_tree_mode_goes_on_past_bad_records_and_boards_beyond_the_grid():
     assert read_positions("0.hintposes.txt")[0] == [sample(GAME, 0, 6, hint="E7", initialTurnNumber=2)]
 
 
+def test_game_mode_goes_on_past_games_beyond_the_grid():
+    write_records({"a.sgf": record(LONG_GAME, 19), "b.sgf": record(LONG_GAME[:9], 19)})
+    log = run(*miner("-game-mode", threads=1, maxBoardSizeForNNBuffer=9)).stdout
+    assert sorted(re.findall(r"Invalid SGF sgfs/(\w)\.sgf: ", log)) == ["a", "b"]
+    assert last_progress(log) == (2, 2, 0, 0, 0, 0) and log.endswith("All done\n")
+
+
 @pytest.mark.parametrize("mode", ["-game-mode", "-tree-mode"])
 def test_miner_stops_at_a_signal_with_its_work_still_queued(mode):
     # More records than their queue holds.

@@ -51,7 +51,7 @@ constexpr std::string_view MOVES_BY_SIZE[] = {
     "hphonhkhmijihiofnfppeiqgiopnonokohphpipjojljmknkhngmgofpocnencmdcnbmoipkplkelfjgmeldndolqlqhmjnanbmcjchcgcnjnili"
     "ghpeodpcrdqerffmfloacpggehegdfqibrbodobpcoeknplpjpkrlqlokngkfjemfoepfghgihjfjhmhjqiqkqmgkfighfgqffnnmmlrnqoqchbh"
     "dhkiikiljkijiimrinpbqdqbrbgdgfgegbpqacaababccadbqopoqpqqjjnrmqhjabhkfahbraqchhhejdqnqmqkreroobjemapambrcfhdgbdaf"
-    "bbegfirprlimjljnjoorqrjmlmprkmhmglqarkrrielelggjifkgrjqfrhrgriqjfcrmgajajbha",
+    "bbegfirprlimjljnjoorqrjmlmprkmhmglqarkrrielelggjifkgrjqfrhrgriqjfcrmgajaplql",
     // 19 x 19
     "qcccppdqgqepcpkpiqjphplplqkqckcjbhdgfgfefhdhcfdeedfcgciclcjcmqnpqppqpopnpmqkqipjqnonopfdgdgbhchdhbhegfbbqerdrgqf"
     "oggaebpipgqhjgplqlolljpfodmcncocombidiqjnbmdrihjhlnmqmpkdjdlcmcndonnmnmpkojojmlmcibjehghknjjjfkhjhhsrjsiijhkkekf"

@@ -9,15 +9,24 @@
 #include "core/config_parser.h"
 #include "core/errors.h"
 #include "core/logger.h"
+#include "core/rand.h"
 #include "nn/nn_evaluator.h"
 #include "play/play_utils.h"
-#include "play/weighted_draw.h"
 #include "search/async_bot.h"
 
 namespace {
 
-constexpr int BOARD_SIZES[] = {19, 13, 9, 15, 11, 10, 12, 14, 16};
-constexpr double BOARD_SIZE_WEIGHTS[] = {240, 18, 12, 6, 2, 1, 1, 1, 1};
+struct WeightedSize {
+  int size;
+  uint64_t weight;
+};
+constexpr WeightedSize BOARD_SIZES[] = {{19, 240}, {13, 18}, {9, 12}, {15, 6}, {11, 2},
+                                        {10, 1},   {12, 1},  {14, 1}, {16, 1}};
+constexpr uint64_t TOTAL_BOARD_SIZE_WEIGHT = [] {
+  uint64_t total = 0;
+  for (const WeightedSize& entry : BOARD_SIZES) total += entry.weight;
+  return total;
+}();
 
 constexpr double OPENING_PROB = 0.6;
 constexpr double FREE_MOVE_TEMPERATURE = 0.8;
@@ -30,6 +39,15 @@ constexpr double STATUS_PERIOD_SECONDS = 0.05;
 constexpr std::chrono::seconds PAUSE_AFTER_OPENING_MOVE{1};
 constexpr std::chrono::seconds PAUSE_BEFORE_GAME{2};
 constexpr std::chrono::seconds PAUSE_AFTER_GAME{10};
+
+int drawBoardSize(Rand& rand) {
+  uint64_t remainder = rand.nextUInt64(TOTAL_BOARD_SIZE_WEIGHT);
+  for (const auto [size, weight] : BOARD_SIZES) {
+    if (remainder < weight) return size;
+    remainder -= weight;
+  }
+  return BOARD_SIZES[0].size;
+}
 
 }  // namespace
 
@@ -60,7 +78,7 @@ void DemoPlayer::playGame(Rand& rand) {
 }
 
 void DemoPlayer::demoPlayStartRandomGame(Rand& rand) {
-  const int size = BOARD_SIZES[Play::chooseIndexByWeight(rand, BOARD_SIZE_WEIGHTS)];
+  const int size = drawBoardSize(rand);
   startFrom(Board(size, size), P_BLACK);
   if (size == DemoOpening::BOARD_LEN && rand.nextBool(OPENING_PROB)) {
     playOpening(rand);

@@ -163,7 +163,7 @@ void printRawEvaluation(NNEvaluator& nnEval, const SearchParams& params, const G
 bool logPositionAndBranch(const GamePosition& position, const std::vector<Loc>& branch, Logger& logger) {
   GamePosition branchEnd = position;
   if (const auto illegal = playWhileLegal(branchEnd, branch)) {
-    reportIllegalMove("Branch Illegal", position.board, *illegal);
+    reportIllegalMove("Branch Illegal", branchEnd.board, *illegal);
     return false;
   }
   std::ostringstream text;
@@ -242,7 +242,8 @@ int evaluate(const Options& options, const ConfigParser& cfg, const std::string&
   logger.write("Engine starting...");
   const SearchParams params = loadSearchParams(cfg, options, logger);
   Rand seedRand;
-  const std::string searchSeed = cfg.getStringOr("searchRandSeed", Global::uint64ToString(seedRand.nextUInt64()));
+  const std::string searchSeed =
+      cfg.contains("searchRandSeed") ? cfg.getString("searchRandSeed") : Global::uint64ToString(seedRand.nextUInt64());
   Setup::initializeSession(cfg);
   const auto nnEval = Setup::initializeNNEvaluator({.name = modelFile, .file = modelFile}, cfg, logger, seedRand,
                                                    {.expectedConcurrentEvals = params.numSearchThreads,

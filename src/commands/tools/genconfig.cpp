@@ -58,9 +58,10 @@ void beginSection(const std::string& title) {
   printHeading(title);
 }
 
+// A link that points nowhere counts too.
 bool exists(const std::string& path) {
   std::error_code ignored;
-  return std::filesystem::exists(path, ignored);
+  return std::filesystem::exists(std::filesystem::symlink_status(path, ignored));
 }
 
 void askRules(GtpConfig::Settings& settings) {
@@ -160,11 +161,14 @@ std::optional<int> offerExistingThreadCount(const std::string& outputFile) {
   return skipTuning ? numThreads : std::nullopt;
 }
 
-int64_t chooseTuningVisits(ThreadTuner& tuner) {
+int64_t chooseTuningVisits(ThreadTuner& tuner, double secondsPerGameMove) {
   std::cout << "Running quick initial benchmark at " << QUICK_TEST_THREADS << " threads!" << std::endl;
   tuner.ensureEvaluatorForThreads(FIRST_THREAD_CAP);
   const PlayUtils::BenchmarkResults result =
-      tuner.testThreadList(std::array{QUICK_TEST_THREADS}, {.numPositions = QUICK_TEST_POSITIONS}, /*printElo=*/false)
+      tuner
+          .testThreadList(std::array{QUICK_TEST_THREADS},
+                          {.numPositions = QUICK_TEST_POSITIONS, .secondsPerGameMove = secondsPerGameMove},
+                          /*printElo=*/false)
           .front();
   const double visits =
       SECONDS_PER_TUNING_SEARCH * static_cast<double>(result.totalVisits) / (result.totalSeconds + 1e-5);
@@ -185,7 +189,7 @@ int tuneThreadCount(const GtpConfig::Settings& settings, const std::string& mode
   const ConfigParser cfg(configText);
   ThreadTuner tuner(cfg, modelFile, CompactSgf::parse(getBenchmarkSGFData(Board::DEFAULT_LEN)));
   std::cout << std::endl;
-  const BenchmarkWorkload workload{.visits = givenVisits ? *givenVisits : chooseTuningVisits(tuner),
+  const BenchmarkWorkload workload{.visits = givenVisits ? *givenVisits : chooseTuningVisits(tuner, secondsPerGameMove),
                                    .secondsPerGameMove = secondsPerGameMove};
   tuner.ensureEvaluatorForThreads(FIRST_THREAD_CAP);
 

@@ -104,7 +104,8 @@ void ThreadTuner::recreateEvaluatorForThreads(int maxThreads) {
                                           .defaultNNXLen = sgf_.xSize,
                                           .defaultNNYLen = sgf_.ySize});
   numThreadsServed_ = maxThreads;
-  warmUpEvaluator();
+  warmUpEvaluator(seedRand);
+  std::cout.flush();
   std::this_thread::sleep_for(PAUSE_AFTER_LOADING);
   std::cout << std::endl;
 }
@@ -150,9 +151,9 @@ SearchParams ThreadTuner::paramsFor(int numThreads, int64_t visits) const {
   return params;
 }
 
-void ThreadTuner::warmUpEvaluator() {
+void ThreadTuner::warmUpEvaluator(Rand& seedRand) {
   const Board board(sgf_.xSize, sgf_.ySize);
-  Search search(paramsFor(1, WARM_UP_VISITS), *nnEval_, std::to_string(Rand().nextUInt64()));
+  Search search(paramsFor(1, WARM_UP_VISITS), *nnEval_, std::to_string(seedRand.nextUInt64()));
   search.setPosition(P_BLACK, board, BoardHistory(board, P_BLACK, Rules(), 0));
   search.runWholeSearch(P_BLACK, logger_);
 }
@@ -164,5 +165,6 @@ void ThreadTuner::prepareEvaluatorForThreads(int numThreads) {
   logger_.setLogToStdout(false);
   nnEval_->setNumThreads(std::vector<int>(numThreads, DEFAULT_DEVICE));
   nnEval_->spawnServerThreads();
-  warmUpEvaluator();
+  Rand seedRand;
+  warmUpEvaluator(seedRand);
 }

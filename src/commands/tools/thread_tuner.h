@@ -15,6 +15,8 @@
 #include "play/benchmark_results.h"
 #include "search/search_params.h"
 
+class Rand;
+
 // The most threads that the first stage of the automatic search tries.
 constexpr int FIRST_THREAD_CAP = 32;
 constexpr int DEFAULT_BENCHMARK_VISITS = 80;
@@ -66,7 +68,7 @@ class ThreadTuner {
   PlayUtils::BenchmarkResults measure(int numThreads, const BenchmarkWorkload& workload,
                                       const PlayUtils::BenchmarkReport& report);
   SearchParams paramsFor(int numThreads, int64_t visits) const;
-  void warmUpEvaluator();
+  void warmUpEvaluator(Rand& seedRand);
   void prepareEvaluatorForThreads(int numThreads);
 
   const ConfigParser& cfg_;

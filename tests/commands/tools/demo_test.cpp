@@ -93,7 +93,7 @@ struct Demo {
 };
 
 // Seeds whose game is on 9x9, and on 19x19 with an opening that has free moves.
-const std::string SMALL_GAME = "37";
+const std::string SMALL_GAME = "4";
 const std::string GAME_WITH_OPENING = "5";
 
 TEST(Demo, AnOpeningBecomesTheStartPositionStoneByStone) {

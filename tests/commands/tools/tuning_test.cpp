@@ -13,17 +13,31 @@ using testing::ElementsAre;
 using testing::HasSubstr;
 
 TEST(BenchmarkRecords, AreLegalAlternatingGamesWithoutPasses) {
-  const size_t numMoves[] = {74, 76, 93, 125, 148, 134, 197, 223, 266, 262, 276};
+  struct Shape {
+    size_t textLength;
+    size_t numMoves;
+    int numCaptured;
+    int numStonesAtEnd;
+  };
+  const Shape shapes[] = {{474, 74, 14, 60},    {487, 76, 18, 58},    {589, 93, 7, 86},     {781, 125, 24, 101},
+                          {919, 148, 29, 119},  {835, 134, 15, 119},  {1213, 197, 47, 150}, {1369, 223, 31, 192},
+                          {1627, 266, 49, 217}, {1603, 262, 26, 236}, {1687, 276, 29, 247}};
   for (int size = 9; size <= 19; size++) {
-    const CompactSgf sgf = CompactSgf::parse(getBenchmarkSGFData(size));
+    const Shape& shape = shapes[size - 9];
+    const std::string text = getBenchmarkSGFData(size);
+    EXPECT_EQ(text.size(), shape.textLength) << size;
+    const CompactSgf sgf = CompactSgf::parse(text);
     EXPECT_EQ(sgf.xSize, size);
-    EXPECT_EQ(sgf.moves.size(), numMoves[size - 9]);
+    EXPECT_EQ(sgf.komi, 7.5f);
+    EXPECT_EQ(sgf.moves.size(), shape.numMoves);
     Board board(size, size);
     BoardHistory hist(board, P_BLACK, Rules(), 0);
     for (const auto [loc, pla] : sgf.moves) {
       ASSERT_TRUE(pla == hist.presumedNextMovePla && board.isOnBoard(loc) && hist.isLegal(board, loc, pla)) << board;
       hist.makeBoardMoveAssumeLegal(board, loc, pla);
     }
+    EXPECT_EQ(board.numBlackCaptures + board.numWhiteCaptures, shape.numCaptured) << size;
+    EXPECT_EQ(board.numStonesOnBoard(), shape.numStonesAtEnd) << size;
   }
   EXPECT_THROW(getBenchmarkSGFData(8), StringError);
   EXPECT_THROW(getBenchmarkSGFData(20), StringError);

@@ -67,14 +67,14 @@ MiningOptions parseOptions(QuorinCommandLine& commandLine, const Arguments& args
 void mine(const MiningOptions& options, const std::string& modelFile, const ConfigParser& cfg, Logger& logger) {
   const SearchParams params = loadMiningParams(cfg);
   const int64_t numEvals = std::min(int64_t{options.numThreads} * params.numSearchThreads, MAX_CONCURRENT_EVALS);
-  Rand seedRand;
+  Rand rand;
   const auto nnEval =
-      loadMiningEvaluator(modelFile, cfg, logger, seedRand,
+      loadMiningEvaluator(modelFile, cfg, logger, rand,
                           {.mode = Setup::MODE_ANALYSIS, .expectedConcurrentEvals = static_cast<int>(numEvals)});
   GameInitializer gameInit(cfg, logger);
   cfg.warnUnusedKeys(std::cerr, &logger);
 
-  MiningRun run(options, params, *nnEval, gameInit, logger);
+  MiningRun run(options, params, *nnEval, gameInit, logger, rand);
   StopSignal::install();
   run.run();
   EvaluatorStats::log(*nnEval, logger);

@@ -19,7 +19,7 @@ constexpr int64_t POSES_PER_PROGRESS_LINE = 20;
 }  // namespace
 
 MiningRun::MiningRun(const MiningOptions& options, const SearchParams& params, NNEvaluator& nnEval,
-                     GameInitializer& gameInit, Logger& logger)
+                     GameInitializer& gameInit, Logger& logger, Rand& rand)
     : options_(options),
       params_(params),
       nnEval_(nnEval),
@@ -29,7 +29,12 @@ MiningRun::MiningRun(const MiningOptions& options, const SearchParams& params, N
       writer_(PositionFiles::ofHintPoses(options.collection.outDir, options.split, options.maxPosesPerOutFile), logger),
       mine_({.logger = logger, .gameInit = gameInit, .nnEval = nnEval, .writer = writer_}, options.settings,
             options.collection.filter) {
-  if (options.mode == MiningOptions::Mode::Game) Rand().shuffle(files_);
+  if (options.mode == MiningOptions::Mode::Game) shuffleFiles(rand);
+}
+
+// Spreads the games of one source over the run.
+void MiningRun::shuffleFiles(Rand& rand) {
+  for (size_t i = 1; i < files_.size(); i++) std::swap(files_[i], files_[rand.nextUInt64(i + 1)]);
 }
 
 void MiningRun::run() {

@@ -28,9 +28,10 @@ struct MiningOptions {
 // workers whole or, in tree mode, move by move. The queues are bounded, so that memory does not grow with the backlog.
 class MiningRun {
  public:
-  // Finds the files and reads the exclusions. The arguments must outlive the run.
+  // Finds the files, shuffles them in game mode with `rand`, and reads the exclusions. The arguments must outlive the
+  // run.
   MiningRun(const MiningOptions& options, const SearchParams& params, NNEvaluator& nnEval, GameInitializer& gameInit,
-            Logger& logger);
+            Logger& logger, Rand& rand);
 
   // Logs and skips what is wrong with a record, and throws IOError if the positions cannot be written. After a stop
   // signal the remaining files are only counted.
@@ -40,6 +41,7 @@ class MiningRun {
   static constexpr size_t MAX_QUEUED_SGFS = 1024;
   static constexpr size_t MAX_QUEUED_POSES = 16384;
 
+  void shuffleFiles(Rand& rand);
   void readFiles();
   void readFile(const std::string& file);
   void enqueueTreePositions(const Sgf& sgf);

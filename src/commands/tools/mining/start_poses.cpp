@@ -115,8 +115,7 @@ void trySamples(const Selection& selection, const std::string& modelFile, const 
 }
 
 // Without a bot, nothing is searched.
-void viewSamples(const Selection& selection, const Rules& rules, AsyncBot* bot, Logger& logger) {
-  Rand rand;
+void viewSamples(const Selection& selection, const Rules& rules, AsyncBot* bot, Logger& logger, Rand& rand) {
   const SampleList samples(selection.files, [](const std::string& message) { std::cout << message << std::endl; });
   for (size_t i = 0; i < samples.size(); i++) {
     const Sgf::PositionSample sample = samples[i];
@@ -141,15 +140,15 @@ void viewSamples(const Selection& selection, const Rules& rules, AsyncBot* bot, 
 }
 
 void viewAndSearchSamples(const Selection& selection, const std::string& modelFile, const ConfigParser& cfg,
-                          Logger& logger) {
-  Rand seedRand;
+                          Logger& logger, Rand& rand) {
   const Rules rules = Setup::loadSingleRules(cfg);
   const SearchParams params = Setup::loadSingleParams(cfg, Setup::MODE_GTP);
   const auto nnEval = loadMiningEvaluator(
-      modelFile, cfg, logger, seedRand, {.mode = Setup::MODE_GTP, .expectedConcurrentEvals = params.numSearchThreads});
-  const std::string seed = cfg.getStringOr("searchRandSeed", Global::uint64ToString(seedRand.nextUInt64()));
+      modelFile, cfg, logger, rand, {.mode = Setup::MODE_GTP, .expectedConcurrentEvals = params.numSearchThreads});
+  const std::string seed =
+      cfg.contains("searchRandSeed") ? cfg.getString("searchRandSeed") : Global::uint64ToString(rand.nextUInt64());
   AsyncBot bot(params, *nnEval, logger, seed);
-  viewSamples(selection, rules, &bot, logger);
+  viewSamples(selection, rules, &bot, logger, rand);
 }
 
 }  // namespace
@@ -184,12 +183,13 @@ int Subcommands::viewstartposes(const Arguments& args) {
   commandLine.parse(args);
   const ConfigParser cfg = commandLine.getConfigAllowEmpty();
 
+  Rand rand;
   Logger logger;
   logger.setLogToStdout(true);
   if (cfg.getFileName().empty()) {
-    viewSamples(selection, Rules(), nullptr, logger);
+    viewSamples(selection, Rules(), nullptr, logger, rand);
   } else {
-    viewAndSearchSamples(selection, commandLine.getModelFile(), cfg, logger);
+    viewAndSearchSamples(selection, commandLine.getModelFile(), cfg, logger, rand);
   }
   ScoreValue::freeTables();
   return 0;
