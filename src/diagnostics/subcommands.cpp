@@ -37,9 +37,12 @@ constexpr Usage MODEL_AND_SYMMETRY = {
 constexpr Usage MODEL_SYMMETRY_AND_FILE = {
     5, 6, "Must supply five or six arguments: MODEL_FILE INPUTSNHWC CUDANHWC SYMMETRY FP16 [COMPARISONFILE]"};
 
-int runWithTables(const std::function<void()>& checks) {
+void initTables() {
   Board::initHash();
   ScoreValue::initTables();
+}
+
+int runOnTables(const std::function<void()>& checks) {
   checks();
   ScoreValue::freeTables();
   // The output is kept for later comparisons, so one that is cut short is a failure.
@@ -47,31 +50,50 @@ int runWithTables(const std::function<void()>& checks) {
   return 0;
 }
 
-int runWithWords(const Arguments& args, const Usage& usage, const std::function<void()>& checks) {
+int runWithTables(const std::function<void()>& checks) {
+  initTables();
+  return runOnTables(checks);
+}
+
+// The search checks build the tables even for words they then refuse.
+enum class Tables { AFTER_THE_WORDS, BEFORE_THE_WORDS };
+
+int runWithWords(const Arguments& args, const Usage& usage, const std::function<void()>& checks,
+                 Tables tables = Tables::AFTER_THE_WORDS) {
+  if (tables == Tables::BEFORE_THE_WORDS) initTables();
   const size_t numWords = args.size() - 1;
   if (numWords < usage.minWords || numWords > usage.maxWords) {
     std::cerr << usage.line << std::endl;
     return 1;
   }
-  return runWithTables(checks);
+  if (tables == Tables::AFTER_THE_WORDS) initTables();
+  return runOnTables(checks);
 }
 
-int runWithModelAndFlags(const Arguments& args, const std::function<void(const TestModel& model)>& checks) {
-  return runWithWords(args, MODEL_AND_FLAGS, [&] {
-    checks({args[1], Global::stringToBool(args[2]), Global::stringToBool(args[3]), Global::stringToBool(args[4])});
-  });
+int runWithModelAndFlags(const Arguments& args, const std::function<void(const TestModel& model)>& checks,
+                         Tables tables = Tables::AFTER_THE_WORDS) {
+  return runWithWords(
+      args, MODEL_AND_FLAGS,
+      [&] {
+        checks({args[1], Global::stringToBool(args[2]), Global::stringToBool(args[3]), Global::stringToBool(args[4])});
+      },
+      tables);
 }
 
 using ChecksWithSymmetry = std::function<void(const TestModel& model, int symmetry)>;
 
 // For the subcommands whose words begin as those of MODEL_AND_SYMMETRY. The first bad word is the one reported.
-int runWithModelAndSymmetry(const Arguments& args, const Usage& usage, const ChecksWithSymmetry& checks) {
-  return runWithWords(args, usage, [&] {
-    TestModel model = {args[1], Global::stringToBool(args[2]), Global::stringToBool(args[3])};
-    const int symmetry = Global::stringToInt(args[4]);
-    model.useFP16 = Global::stringToBool(args[5]);
-    checks(model, symmetry);
-  });
+int runWithModelAndSymmetry(const Arguments& args, const Usage& usage, const ChecksWithSymmetry& checks,
+                            Tables tables = Tables::AFTER_THE_WORDS) {
+  return runWithWords(
+      args, usage,
+      [&] {
+        TestModel model = {args[1], Global::stringToBool(args[2]), Global::stringToBool(args[3])};
+        const int symmetry = Global::stringToInt(args[4]);
+        model.useFP16 = Global::stringToBool(args[5]);
+        checks(model, symmetry);
+      },
+      tables);
 }
 
 }  // namespace
@@ -126,15 +148,15 @@ int Subcommands::runoutputtests(const Arguments&) {
 }
 
 int Subcommands::runsearchtests(const Arguments& args) {
-  return runWithModelAndSymmetry(args, MODEL_AND_SYMMETRY, runSearchTests);
+  return runWithModelAndSymmetry(args, MODEL_AND_SYMMETRY, runSearchTests, Tables::BEFORE_THE_WORDS);
 }
 
 int Subcommands::runsearchtestsv3(const Arguments& args) {
-  return runWithModelAndSymmetry(args, MODEL_AND_SYMMETRY, runSearchTestsV3);
+  return runWithModelAndSymmetry(args, MODEL_AND_SYMMETRY, runSearchTestsV3, Tables::BEFORE_THE_WORDS);
 }
 
 int Subcommands::runsearchtestsv8(const Arguments& args) {
-  return runWithModelAndFlags(args, runSearchTestsV8);
+  return runWithModelAndFlags(args, runSearchTestsV8, Tables::BEFORE_THE_WORDS);
 }
 
 int Subcommands::runselfplayinittests(const Arguments& args) {

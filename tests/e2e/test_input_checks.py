@@ -47,6 +47,8 @@ def test_replays_report_the_chosen_moves(input_cases):
     encore = input_cases["Ko Prohib and pass hist and whitebonus and encorestart"]
     assert re.findall(r"^Move (\d+)$", encore, re.M) == ["24", "25", "26", "30", "31", "32", "33"] * 4
     assert input_cases["Pass history"].count("\n-----\n") == 2 * 28
+    # The first print comes before any move.
+    assert input_cases["Pass history"].startswith("VERSION 6\n\n")
 
 
 def test_every_point_follows_its_symmetry(output):

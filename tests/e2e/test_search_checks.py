@@ -67,6 +67,16 @@ def test_a_move_keeps_its_subtree(sections):
     assert roots_of(after) == [branch_visits, 50]
 
 
+def test_beginning_again_keeps_the_visits_and_a_tall_board_keeps_its_rows(sections):
+    def visits(tree):
+        return re.findall(r"(?m)^(\S*) *:.* N +(\d+)", tree)
+
+    trees = sections["Testing search tree update near terminal positions"].split("Begin search is idempotent?\n")
+    first, again, moved, moved_again = re.split(r"(?m)^(?=: )", trees[0])[-1:] + re.split(r"(?m)^(?=: )", trees[1])[1:]
+    assert visits(first) == visits(again) and visits(moved) == visits(moved_again)
+    assert re.findall(r"(?m)^ *(\d+) [.XO]", sections["Non-square board search"]) == [str(n) for n in range(17, 0, -1)]
+
+
 def test_noise_only_moves_probability_around(sections):
     rows = [[float(change) for change in line.split()] for line in sections["Visualize dirichlet noise"].splitlines()]
     assert [len(row) for row in rows] == [19] * 19 + [1] + [11] * 7 + [1]

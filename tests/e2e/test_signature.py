@@ -27,6 +27,10 @@ def test_the_groups_run_in_order(output):
     assert not re.search(r"\b(nan|inf)\b", output)
 
 
+def test_a_second_run_prints_the_same_bytes_and_ignores_further_words(output):
+    assert run("runoutputtests", "ignored", "words", cwd=ROOT).stdout == output
+
+
 def test_behaviour_is_unchanged(output):
     signature = (ROOT / "tests/data/signature.sha256").read_text().split()[0]
     assert hashlib.sha256(output.encode()).hexdigest() == signature, "If that is intended, see docs/self-checks.md"

@@ -42,8 +42,8 @@ void runPairsOfSymmetries(const V8Harness& harness, const GamePosition& position
   std::set<double> winLossSamples;
   for (int i = 0; i < NUM_SAMPLED_SEARCHES; i++) {
     genMoveOrFail(bot, position.pla);
-    winLossSamples.insert(bot.getSearch().getRootValuesRequireSuccess().winLossValue);
     policySamples.insert(bot.getSearch().getRootRawPolicy().value().atLoc(sampledMove));
+    winLossSamples.insert(bot.getSearch().getRootValuesRequireSuccess().winLossValue);
     bot.clearSearch();
   }
   printSamples("Policy samples", policySamples);
