@@ -53,6 +53,8 @@ NNEvaluatorOptions optionsForGrid(int nnXLen, int nnYLen) {
 TEST(EvaluatorAccuracy, EveryModelVersionAndVectorWidth) {
   const PlayedGame blackToMove = PlayedGame(Board(7, 7)).playRandomly(30, "black");
   const PlayedGame whiteToMove = PlayedGame(Board(6, 5), {.koRule = KoRule::SIMPLE}).playRandomly(17, "white");
+  const PlayedGame underTerritory =
+      PlayedGame(Board(7, 7), {.scoringRule = ScoringRule::TERRITORY}).playRandomly(9, "territory");
   for (int version = 3; version <= 10; version++) {
     const ModelDesc model = SeededModel::make({.version = version});
     for (VectorWidth width : NNBackend::supportedVectorWidths()) {
@@ -62,6 +64,7 @@ TEST(EvaluatorAccuracy, EveryModelVersionAndVectorWidth) {
       EXPECT_EQ(evaluator->hasShorttermErrorOutputs(), version >= 9);
       expectAgreement(*evaluator, model, blackToMove, {.symmetry = 0});
       expectAgreement(*evaluator, model, whiteToMove, {.nnPolicyTemperature = 2.0f, .symmetry = version % 8});
+      expectAgreement(*evaluator, model, underTerritory, {.symmetry = 7});
     }
   }
 }

@@ -69,7 +69,10 @@ std::vector<double> ReferenceEvaluation::values() const {
   const double sign = white ? 1.0 : -1.0;
   const double win = std::exp(raw_.value[white ? 0 : 1]);
   const double loss = std::exp(raw_.value[white ? 1 : 0]);
-  const double noResult = version_ == 3 || game_.hist.rules.koRule == KoRule::SIMPLE ? std::exp(raw_.value[2]) : 0.0;
+  const Rules& rules = game_.hist.rules;
+  const bool noResultIsPossible =
+      version_ == 3 || rules.koRule == KoRule::SIMPLE || rules.scoringRule == ScoringRule::TERRITORY;
+  const double noResult = noResultIsPossible ? std::exp(raw_.value[2]) : 0.0;
   const double sum = win + loss + noResult;
   std::vector<double> values = {win / sum, loss / sum, noResult / sum, 0, 0, 0, -1, -1, -1};
 
