@@ -275,6 +275,12 @@ def test_a_failed_search_is_an_error_reply():
             play b e5
             quor-set-rules japanese
             genmove w => ? Got nonfinite ...
+            """
+        )
+        # The failed genmove still counts its time.
+        assert float(engine.ask("cputime").removeprefix("= ")) > 0
+        engine.play_through(
+            """
             lz-genmove_analyze w => =
             final_score => ? Got nonfinite ...
             quor-set-rules chinese
