@@ -16,19 +16,18 @@ class HandicapGame {
  public:
   explicit HandicapGame(const char* rules) : hist_(board_, P_BLACK, Rules::parseRules(rules), 0) { expect({0, 0}); }
 
-  void assumeHandicap(Handicap expected, std::source_location where = std::source_location::current()) {
+  void assumeHandicap(Handicap expected, CallSite where = CallSite::current()) {
     hist_.setAssumeMultipleStartingBlackMovesAreHandicap(true);
     expect(expected, where);
   }
 
-  void play(Player pla, const char* point, Handicap expected,
-            std::source_location where = std::source_location::current()) {
+  void play(Player pla, const char* point, Handicap expected, CallSite where = CallSite::current()) {
     hist_.makeBoardMoveAssumeLegal(board_, Location::ofString(point, board_), pla);
     expect(expected, where);
   }
 
  private:
-  void expect(Handicap expected, std::source_location where = std::source_location::current()) const {
+  void expect(Handicap expected, CallSite where = CallSite::current()) const {
     TestCommon::assertThat(hist_.computeNumHandicapStones() == expected.stones,
                            "hist.computeNumHandicapStones() == " + std::to_string(expected.stones), where);
     TestCommon::assertThat(hist_.computeWhiteHandicapBonus() == expected.bonus,
