@@ -11,6 +11,7 @@
 #include "commands/version_info.h"
 #include "core/config_parser.h"
 #include "core/errors.h"
+#include "core/global.h"
 #include "core/logger.h"
 #include "fileio/home_data.h"
 #include "play/setup.h"
@@ -109,7 +110,7 @@ struct DefaultFile {
     std::vector<std::string> paths;
     try {
       for (const std::string& dir : HomeData::getDefaultFilesDirs()) {
-        for (const std::string& name : names) paths.push_back(dir + "/" + name);
+        for (const std::string& name : names) paths.push_back(std::string(dir).append("/").append(name));
       }
     } catch (const StringError& error) {
       throw StringError("'" + flagExample +
@@ -284,7 +285,7 @@ void QuorinCommandLine::maybeApplyOverrideConfigArg(ConfigParser& cfg) const {
 void QuorinCommandLine::logOverrides(Logger& logger) const {
   for (const std::string& pairs : overrides_) {
     for (const auto& [key, value] : ConfigParser::parseCommaSeparated(pairs)) {
-      logger.write("Config override: " + key + " = " + value);
+      logger.write(Global::strprintf("Config override: %s = %s", key.c_str(), value.c_str()));
     }
   }
 }

@@ -40,7 +40,8 @@ uint64_t Hash::simpleHash(const char* text) {
   uint64_t h2 = 123456789;
   uint64_t h3 = 314159265;
   for (; *text != '\0'; text++) {
-    const auto signExtended = static_cast<uint64_t>(static_cast<int8_t>(*text));
+    const int byte = static_cast<unsigned char>(*text);
+    const auto signExtended = static_cast<uint64_t>(byte < 128 ? byte : byte - 256);
     h1 = h1 * 1609 + signExtended;
     h2 = h2 * 31 + signExtended;
     h3 = h3 * 317 + signExtended;

@@ -1,9 +1,10 @@
 #pragma once
 
-#include <source_location>
 #include <sstream>
 #include <string>
 #include <string_view>
+
+#include "core/call_site.h"
 
 // The assertion of the self-checks. Unlike assert, it is in every build.
 #define testAssert(...) \
@@ -15,9 +16,8 @@ namespace TestCommon {
 [[noreturn]] void testAssertFailed(const char* message, const char* file, int line);
 
 // testAssert for helpers and tables, whose report should name the values in play and the line of the case.
-inline void assertThat(bool condition, std::string_view text,
-                       std::source_location where = std::source_location::current()) {
-  if (!condition) testAssertFailed(std::string(text).c_str(), where.file_name(), static_cast<int>(where.line()));
+inline void assertThat(bool condition, std::string_view text, CallSite where = CallSite::current()) {
+  if (!condition) testAssertFailed(std::string(text).c_str(), where.file, where.line);
 }
 
 // The tolerance is relative, but absolute for values below 1.

@@ -28,7 +28,7 @@ std::optional<LoadModel::LatestModel> newestSubdirectory(const std::string& mode
     const std::optional<int64_t> time = directoryTime(entry);
     const std::string name = entry.path().filename().string();
     if (time && (!newest || *time > newest->time || (*time == newest->time && name < newest->name))) {
-      newest = {.name = name, .dir = modelsDir + "/" + name, .time = *time};
+      newest = {.name = name, .dir = std::string(modelsDir).append("/").append(name), .time = *time};
     }
   }
   return newest;

@@ -170,7 +170,8 @@ void fillPositionGlobals(const TrainingRow& row, std::span<float> out) {
 void fillScoreDistribution(float score, std::span<int8_t> bins) {
   std::ranges::fill(bins, int8_t{0});
   const float nearest = std::round(score);
-  const float upperBin = static_cast<float>(bins.size() / 2) + nearest;
+  const size_t zeroBin = bins.size() / 2;
+  const float upperBin = static_cast<float>(zeroBin) + nearest;
   if (upperBin >= static_cast<float>(bins.size())) {
     bins.back() = 100;
   } else if (upperBin >= 1.0f) {

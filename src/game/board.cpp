@@ -100,7 +100,7 @@ bool Board::isSuicide(Loc loc, Player pla) const {
   if (loc == PASS_LOC || isAdjacentToPla(loc, C_EMPTY)) return false;
   bool survives = false;
   for (Loc adj : neighbors(loc)) {
-    survives |= ((colors[adj] == pla) & (getNumLiberties(adj) > 1)) | isInAtari(adj, opponentOf(pla));
+    survives |= anyOf(allOf(colors[adj] == pla, getNumLiberties(adj) > 1), isInAtari(adj, opponentOf(pla)));
   }
   return !survives;
 }

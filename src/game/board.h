@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/branch_free.h"
 #include "core/hash.h"
 #include "game/loc_array.h"
 #include "game/location.h"
@@ -134,7 +135,7 @@ class Board {
   bool isLibertyOf(Loc loc, Loc head) const {
     const Color color = colors[head];
     bool touches = false;
-    for (Loc adj : neighbors(loc)) touches |= (colors[adj] == color) & (chain_head[adj] == head);
+    for (Loc adj : neighbors(loc)) touches |= allOf(colors[adj] == color, chain_head[adj] == head);
     return touches;
   }
 
@@ -245,8 +246,9 @@ class Board {
  private:
   static std::array<int16_t, 8> adjacentOffsets(int xSize);
 
-  // Colours are too irregular for branch prediction, so the hot tests use & and | and read stale chain data freely.
-  bool isInAtari(Loc loc, Player owner) const { return (colors[loc] == owner) & (getNumLiberties(loc) == 1); }
+  // Colours are too irregular for branch prediction, so the hot tests join their conditions with allOf and anyOf, and
+  // read stale chain data freely.
+  bool isInAtari(Loc loc, Player owner) const { return allOf(colors[loc] == owner, getNumLiberties(loc) == 1); }
   int& numCapturesOf(Player owner) { return owner == P_BLACK ? numBlackCaptures : numWhiteCaptures; }
 
   void mergeChains(Loc a, Loc b);

@@ -102,7 +102,7 @@ void PassAliveFinder::findRegions(const Board& board, Player pla, bool multiSton
   const Color* colors = board.colors.data();
   components_.reset(board, [colors, pla](int loc) { return (colors[loc] != pla) & (colors[loc] != C_WALL); });
   regions_.clear();
-  for (Loc start = 0; start < board.arraySize(); start++) {
+  for (int start = 0; start < board.arraySize(); start++) {
     if (!(components_.isOpen(start) & (colors[start] == C_EMPTY))) continue;
     Region region{.points = components_.flood(board, start), .vitalTo = NeighborChains(board, start, pla)};
     for (Loc loc : region.points.subspan(1)) {
@@ -129,7 +129,7 @@ void PassAliveFinder::eliminateChains(const Board& board, Player pla) {
   const auto isDead = [&](Loc head) { return numVitalRegions_[head] < 2; };
   const auto touchesDeadChain = [&](Loc loc) {
     bool touches = false;
-    for (Loc adj : board.neighbors(loc)) touches |= (board.colors[adj] == pla) & isDead(board.chain_head[adj]);
+    for (Loc adj : board.neighbors(loc)) touches |= allOf(board.colors[adj] == pla, isDead(board.chain_head[adj]));
     return touches;
   };
   const auto spoil = [&](Region& region) {

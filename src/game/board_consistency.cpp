@@ -20,7 +20,7 @@ bool liesInside(const Board& board, Loc loc) {
 void Board::checkConsistency() const {
   LocArray<bool> visited(arraySize(), false);
   Hash128 hash = ZOBRIST_SIZE_X_HASH[x_size] ^ ZOBRIST_SIZE_Y_HASH[y_size];
-  for (Loc loc = 0; loc < arraySize(); loc++) {
+  for (int loc = 0; loc < arraySize(); loc++) {
     if (!liesInside(*this, loc)) {
       require(colors[loc] == C_WALL, "Non-WALL value outside of board legal area");
     } else if (colors[loc] != C_EMPTY) {

@@ -26,8 +26,8 @@ void markPossibleRepetitions(const Board& board, const LocArray<bool>& wasEverOc
   bool* marked = marks.data();
   const auto isEmpty = [colors](int loc) { return colors[loc] == C_EMPTY; };
   for (int loc = stride; loc < end; loc++) {
-    const bool hasLiberty = isEmpty(loc - stride) | isEmpty(loc - 1) | isEmpty(loc + 1) | isEmpty(loc + stride);
-    marked[loc] = isEmpty(loc) & ((wasOccupied[loc] != 0) | !hasLiberty);
+    const bool hasLiberty = anyOf(isEmpty(loc - stride), isEmpty(loc - 1), isEmpty(loc + 1), isEmpty(loc + stride));
+    marked[loc] = allOf(isEmpty(loc), anyOf(wasOccupied[loc] != 0, !hasLiberty));
   }
 }
 

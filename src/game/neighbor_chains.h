@@ -32,7 +32,7 @@ class NeighborChains {
 
   // The unused entries hold NULL_LOC, which is never a head.
   bool contains(Loc head) const {
-    return (heads_[0] == head) | (heads_[1] == head) | (heads_[2] == head) | (heads_[3] == head);
+    return anyOf(heads_[0] == head, heads_[1] == head, heads_[2] == head, heads_[3] == head);
   }
   bool empty() const { return size_ == 0; }
   const Loc* begin() const { return heads_.data(); }

@@ -18,7 +18,7 @@ constexpr int MIN_HANDICAP_BOARD_LEN = 7;
 // In ascending order of location, so the pass comes first.
 std::vector<Loc> listLegalMoves(const Board& board, const BoardHistory& hist, Player pla, Loc banMove) {
   std::vector<Loc> moves;
-  for (Loc loc = Board::PASS_LOC; loc < board.arraySize(); loc++) {
+  for (int loc = Board::PASS_LOC; loc < board.arraySize(); loc++) {
     if (loc != banMove && hist.isLegal(board, loc, pla)) moves.push_back(loc);
   }
   return moves;

@@ -12,7 +12,7 @@ namespace {
 // A longer period stands for no callbacks.
 constexpr double LONGEST_CALLBACK_PERIOD = 1e7;
 
-void analyzeCallbackLoop(std::stop_token searchFinished, double period, const std::function<void()>& callback) {
+void analyzeCallbackLoop(const std::stop_token& searchFinished, double period, const std::function<void()>& callback) {
   std::mutex mutex;
   std::condition_variable_any callbackWaiting;
   std::unique_lock lock(mutex);

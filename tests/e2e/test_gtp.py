@@ -252,6 +252,26 @@ def test_genmove_analyze_reports_and_plays(perspective, flips):
         engine.play_through("final_score => = W+7.5")
 
 
+def test_final_score_leaves_the_next_search_a_fresh_tree_also_on_a_counted_game():
+    with Engine(overrides="logSearchInfo=false") as engine:
+        engine.play_through(
+            """
+            boardsize 3
+            komi 0.5
+            play b b2
+            play w pass
+            play b pass
+            search_debug w => = ...
+            search_debug w => = ...
+            final_score => = B+8.5
+            search_debug w => = ...
+            """
+        )
+        # The second search has the tree of the first, and needs no more playouts.
+        fresh, reused, afterScoring = map(int, re.findall(r"New playouts: (\d+)", engine.stderr()))
+        assert reused == 0 and afterScoring == fresh > 0
+
+
 def test_a_lost_game_is_resigned_after_the_configured_turns():
     # Black can only pass, after which White has won.
     overrides = "conservativePass=false,allowResignation=true,resignThreshold=-0.5,resignConsecTurns=2,ogsChatToStderr=true"
@@ -275,6 +295,12 @@ def test_a_failed_search_is_an_error_reply():
             play b e5
             quor-set-rules japanese
             genmove w => ? Got nonfinite ...
+            """
+        )
+        # The failed genmove still counts its time.
+        assert float(engine.ask("cputime").removeprefix("= ")) > 0
+        engine.play_through(
+            """
             lz-genmove_analyze w => =
             final_score => ? Got nonfinite ...
             quor-set-rules chinese

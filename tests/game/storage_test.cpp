@@ -47,7 +47,7 @@ void operator delete[](void* memory, size_t) noexcept {
 TEST(Storage, FollowsTheBoardInPlay) {
   for (const auto& [size, boardLimit, historyLimit] : {std::tuple(19, 8192u, 65536u), {9, 2048u, 16384u}}) {
     const Board board(size, size);
-    EXPECT_LE(sizeof(Board) + bytesAllocatedBy([&] { const Board copy = board; }), boardLimit);
+    EXPECT_LE(sizeof(Board) + bytesAllocatedBy([&] { return Board(board); }), boardLimit);
     EXPECT_LE(sizeof(BoardHistory) + bytesAllocatedBy([&] { const BoardHistory hist(board, P_BLACK, Rules(), 0); }),
               historyLimit);
   }

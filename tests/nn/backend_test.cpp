@@ -54,7 +54,7 @@ void setKernelSize(ConvLayerDesc& conv, int ySize, int xSize, Rand& rand) {
   conv.convYSize = ySize;
   conv.convXSize = xSize;
   const double bound = std::sqrt(3.0 / (ySize * xSize * conv.inChannels));
-  conv.weights.resize(static_cast<size_t>(ySize * xSize * conv.inChannels * conv.outChannels));
+  conv.weights.resize(static_cast<size_t>(ySize) * xSize * conv.inChannels * conv.outChannels);
   for (float& weight : conv.weights) weight = static_cast<float>(rand.nextDouble(-bound, bound));
 }
 

@@ -182,7 +182,7 @@ TEST(ModelFile, RefusesBadHeaders) {
 void resize(ConvLayerDesc& conv, int numIn, int numOut) {
   conv.inChannels = numIn;
   conv.outChannels = numOut;
-  conv.weights.resize(static_cast<size_t>(conv.convYSize * conv.convXSize * numIn * numOut));
+  conv.weights.resize(static_cast<size_t>(conv.convYSize) * conv.convXSize * numIn * numOut);
 }
 
 void resize(MatMulLayerDesc& mul, int numIn, int numOut) {

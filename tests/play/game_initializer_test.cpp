@@ -31,6 +31,7 @@ class GameInitializerTest : public testing::Test {
   std::vector<GameStart> drawGames(const std::string& changes, const GameOrigin& origin = {}) {
     GameInitializer gameInit(gameConfig(changes), log, "seed");
     std::vector<GameStart> starts;
+    starts.reserve(NUM_DRAWS);
     for (int i = 0; i < NUM_DRAWS; i++) starts.push_back(gameInit.createGame(settings, origin));
     return starts;
   }

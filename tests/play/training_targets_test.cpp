@@ -37,8 +37,9 @@ TEST(FinalTargets, ScoreTheBoardAndMarkTheSeki) {
       {".X.O.", {.taxRule = TaxRule::SEKI, .komi = 0.0f}, 0.75f, 0.25f, "XX.OO", ".X.O.", "11011"},
   };
   for (const auto& row : cases) {
-    const std::string line = row.row + std::string("/");
-    const GamePosition end = positionOf(line + line + line, row.rules);
+    std::string rows;
+    for (int y = 0; y < 3; y++) rows.append(row.row).append("/");
+    const GamePosition end = positionOf(rows, row.rules);
     FinishedGameData record;
     record.drawEquivalentWinsForWhite = 0.75;
     Play::recordFinalTargets(end, record);

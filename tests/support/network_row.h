@@ -39,6 +39,7 @@ struct NetworkRow {
 
 inline std::vector<NNBatchRow> viewsOf(std::vector<NetworkRow>& rows) {
   std::vector<NNBatchRow> views;
+  views.reserve(rows.size());
   for (NetworkRow& row : rows) views.push_back(row.view());
   return views;
 }

@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cmath>
+#include <exception>
 #include <sstream>
 
 #include "commands/gtp/gtp_engine.h"
@@ -10,7 +11,14 @@
 std::optional<Loc> GtpEngine::genMove(const GenMoveRequest& request) {
   const ClockTimer timer;
   const Player pla = request.pla;
-  Loc loc = searchForMove(request);
+  Loc loc = Board::NULL_LOC;
+  try {
+    loc = searchForMove(request);
+  } catch (const std::exception&) {
+    // A failed genmove still took the controller's time.
+    genmoveTimeSum_ += timer.getSeconds();
+    throw;
+  }
   const double timeTaken = timer.getSeconds();
   genmoveTimeSum_ += timeTaken;
   requireLegal(loc, pla);
@@ -174,13 +182,14 @@ bool GtpEngine::isScoredAsItStands() const {
 
 double GtpEngine::computeFinalScore() {
   Search& search = bot_->getSearchStopAndWait();
-  const SavedRoot root(search);
-  if (isScoredAsItStands()) return root.hist.finalWhiteMinusBlackScore;
-
   SearchParams params = settings_.params;
   params.playoutDoublingAdvantage = 0.0;
   params.conservativePass = true;
+  // Also a scored game leaves the bot with its own parameters and a fresh tree.
   const BorrowedSearch borrowed(search, params);
+  const SavedRoot root(search);
+  if (isScoredAsItStands()) return root.hist.finalWhiteMinusBlackScore;
+
   const PlayUtils::KomiJudges judges = {
       .botB = search, .numVisits = std::max(50, 10 * params.numSearchThreads), .logger = console_.logger};
   const double lead = PlayUtils::computeLead(judges, root.board, root.hist, root.pla);

@@ -7,57 +7,58 @@
 namespace {
 
 // Synthetic games, drawn at random with a taste for local replies and captures; they are not good Go. Each move is its
-// two SGF letters. Changing one changes the positions that the benchmark measures.
+// two SGF letters, and each list one literal over several lines. Changing one changes the positions that the benchmark
+// measures.
 constexpr std::string_view MOVES_BY_SIZE[] = {
     // 9 x 9
-    "gcfgccdadcfcedfecedgbhbedeegdfffefgggegdhehdfdfbbacbidichcibhdcgehdiddhbgfhghfigcdeeecdbbbebacafcfbigicidhbgahch"
-    "eihihhagiiaiihfhfighbchifaeagbgacaha",
+    ("gcfgccdadcfcedfecedgbhbedeegdfffefgggegdhehdfdfbbacbidichcibhdcgehdiddhbgfhghfigcdeeecdbbbebacafcfbigicidhbgahch"
+     "eihihhagiiaiihfhfighbchifaeagbgacaha"),
     // 10 x 10
-    "ccgddghhggehfhffdfegdddeefcgcfcdbgchceeeheeibdedhdhghfghfcdcfggffigbgcdbbcaagafjgigejecdgjfeddfafbhaabcdbaejddec"
-    "fdhihchjgifhdhbhhbibgacdiafiddgjjbbebfic",
+    ("ccgddghhggehfhffdfegdddeefcgcfcdbgchceeeheeibdedhdhghfghfcdcfggffigbgcdbbcaagafjgigejecdgjfeddfafbhaabcdbaejddec"
+     "fdhihchjgifhdhbhhbibgacdiafiddgjjbbebfic"),
     // 11 x 11
-    "iihcdhccfcdccecddfehchcididjdecfcggifhffedfiidbfhgifhegggfghhhhfeffgfdeggeiebicjejeibgdgbhjbicjeekacihighifjbkkf"
-    "kdjcgchdafbebbddeebdcbdbgdhbaehaiajadkibjdbjfefkakckagajjijhijjgjjkjkiecfb",
+    ("iihcdhccfcdccecddfehchcididjdecfcggifhffedfiidbfhgifhegggfghhhhfeffgfdeggeiebicjejeibgdgbhjbicjeekacihighifjbkkf"
+     "kdjcgchdafbebbddeebdcbdbgdhbaehaiajadkibjdbjfefkakckagajjijhijjgjjkjkiecfb"),
     // 12 x 12
-    "djccjjidhcgcicifihhjfjejfieidiiegjghjhijjiehffgefdfcecgdgfkiiihigigkfkckedcjgleedehkkkdhcgchcfdfcedddkelflfedcdl"
-    "cdbfcbdbbcbbabcaebdabadgekcleacihhigjgjejdkdjfjcbhafbekgfhggfgefhgegbgaebiadackhliagikfahlhffbhagalhbdhbahljibia"
-    "gbjaijjlkjjbkbhdiclkjkbjaj",
+    ("djccjjidhcgcicifihhjfjejfieidiiegjghjhijjiehffgefdfcecgdgfkiiihigigkfkckedcjgleedehkkkdhcgchcfdfcedddkelflfedcdl"
+     "cdbfcbdbbcbbabcaebdabadgekcleacihhigjgjejdkdjfjcbhafbekgfhggfgefhgegbgaebiadackhliagikfahlhffbhagalhbdhbahljibia"
+     "gbjaijjlkjjbkbhdiclkjkbjaj"),
     // 13 x 13
-    "ddkddjjkekejdichijkkeifkfjjchdhccgdgkjkfkckejdjglcidfljegdgkcfdhdfdefdedfcgcdceecejffgfehfckdkcibjdlelclkgehgicd"
-    "ccggfhffgfghgeefbdbckhjjkihgacecadhhbbcaebegcjfifhfglbfigjhkfhiciefiljjifhbeiffihjaefhdbiiafbhfiealddafbcbhlbahi"
-    "faaggbhbfhjhklfiikjllllifhmimjfilhlmmhlgfhmgilfilfglmflefhkmmllkmkfihmjm",
+    ("ddkddjjkekejdichijkkeifkfjjchdhccgdgkjkfkckejdjglcidfljegdgkcfdhdfdefdedfcgcdceecejffgfehfckdkcibjdlelclkgehgicd"
+     "ccggfhffgfghgeefbdbckhjjkihgacecadhhbbcaebegcjfifhfglbfigjhkfhiciefiljjifhbeiffihjaefhdbiiafbhfiealddafbcbhlbahi"
+     "faaggbhbfhjhklfiikjllllifhmimjfilhlmmhlgfhmgilfilfglmflefhkmmllkmkfihmjm"),
     // 14 x 14
-    "lddclkclcjcicefkgkikjkjlfjglgjekeldjkkllilkdlchkiihhggfhdgghfickbjlekckekhlhlifcbagchdejegdlfmhlimklljkjhabfcfed"
-    "ffkbjckalmjdicibmlmjkijjjiijmgkfieigjfgffdfgdfeefededhhgjhkmkngdjmhigijelfifjglgmhkgmfhjeidiehlbnbmbemflgegbdbdd"
-    "llklncblbnefhefndncmbmhfjlhmgmhcidmenegnmdle",
+    ("lddclkclcjcicefkgkikjkjlfjglgjekeldjkkllilkdlchkiihhggfhdgghfickbjlekckekhlhlifcbagchdejegdlfmhlimklljkjhabfcfed"
+     "ffkbjckalmjdicibmlmjkijjjiijmgkfieigjfgffdfgdfeefededhhgjhkmkngdjmhigijelfifjglgmhkgmfhjeidiehlbnbmbemflgegbdbdd"
+     "llklncblbnefhefndncmbmhfjlhmgmhcidmenegnmdle"),
     // 15 x 15
-    "cmmmmdcceccddcdhcgchdgfcfbgcjchcgdhejfmfmhlgddhhghfgfddeflhkimgmfmdlkmjljnlmljmklkmlhlgnijgjfidjckcjcllflckdnhmj"
-    "kkllklknhdgfhgkojmhmilihhfnclhjjgeidjdjkkjieffefdfegfemibgjigghiibifigjeceldiceekehbaemghelejejbjabeiacfkbgbafah"
-    "gaebhahcfcmendmcodhbgbmogclbbfkccebdedcfnfeaceehdiojeiekencfkgkfceadkhcfbhbjbiaiceajfhcibkdkejcfkaagbgbidmeljhli"
-    "njnmnkoiogniohnlgihjikokkiiigkglfjfkemdncobobnloaoamhknecn",
+    ("cmmmmdcceccddcdhcgchdgfcfbgcjchcgdhejfmfmhlgddhhghfgfddeflhkimgmfmdlkmjljnlmljmklkmlhlgnijgjfidjckcjcllflckdnhmj"
+     "kkllklknhdgfhgkojmhmilihhfnclhjjgeidjdjkkjieffefdfegfemibgjigghiibifigjeceldiceekehbaemghelejejbjabeiacfkbgbafah"
+     "gaebhahcfcmendmcodhbgbmogclbbfkccebdedcfnfeaceehdiojeiekencfkgkfceadkhcfbhbjbiaiceajfhcibkdkejcfkaagbgbidmeljhli"
+     "njnmnkoiogniohnlgihjikokkiiigkglfjfkemdncobobnloaoamhknecn"),
     // 16 x 16
-    "ccnnmdcmdlendmfncnkfmecljdhdidjckdkclnnmnfndbfmkmjnkminhnjdiejfbgcgfdkbmemdnfmgninhnjngdfceddddedcdhdjcjcicobnbl"
-    "aibjmfmcogmgchhlhmimkmgbgmfkekckbdjjjlboangifjgjeiehfghffolcaojfigldgkicjmilhkmnmmmokndgamflelfiglikijjkkkllklml"
-    "cfbelmomjikjjhkikhokjglgmhlikobhhjcgbingohojnifhfkifbpcpajaplhheffdfbpahakghljkidpikihhidogoaecebgkjeojjilhcjkoi"
-    "neoeagkglikjiigelkncpdfekicomplonplphogpkbibcpecebfdcdnojjfpopggeadbadabpppndanabocbcabbbaofpglejelffaefhhmeal",
+    ("ccnnmdcmdlendmfncnkfmecljdhdidjckdkclnnmnfndbfmkmjnkminhnjdiejfbgcgfdkbmemdnfmgninhnjngdfceddddedcdhdjcjcicobnbl"
+     "aibjmfmcogmgchhlhmimkmgbgmfkekckbdjjjlboangifjgjeiehfghffolcaojfigldgkicjmilhkmnmmmokndgamflelfiglikijjkkkllklml"
+     "cfbelmomjikjjhkikhokjglgmhlikobhhjcgbingohojnifhfkifbpcpajaplhheffdfbpahakghljkidpikihhidogoaecebgkjeojjilhcjkoi"
+     "neoeagkglikjiigelkncpdfekicomplonplphogpkbibcpecebfdcdnojjfpopggeadbadabpppndanabocbcabbbaofpglejelffaefhhmeal"),
     // 17 x 17
-    "dddoncnnnooonpidompmokojnhphcmckdkdndlcjdjcididfkcmclcoendmeldmbockdhdgcfececcecjkedfbmdodofnfngdgkelemgogmhlioh"
-    "nepgdcbddeninlefnjoinkkkhniohofninihipjolnkogdglgkgjnqhkfkejhghijijjcfcdhlikjljdjcichbcgchflfjgifhbfdhkfkgekigil"
-    "fihmjmjnjpeiehelknklllijimkmnmlokplmdmgmmolpmlmnonopfofpmmmjgffclnhegobgbiajagpfmfacmnclcncoeognlfjgcalhahbhkhqa"
-    "enepgqjhpabcqbiijbaikibjapafmkkbmikjljkniqhphqgpembmeqdphffqgeiejfiffmdqhljebkbnkalbffaklakqnbjqmamblbgbhcblfaql"
-    "plibmcqmhmgmfnglipcppnpkpipjqijphqolqjfggnlgflgqpliqegeedbbbggghqnpoqkiagahhqlqopmbp",
+    ("dddoncnnnooonpidompmokojnhphcmckdkdndlcjdjcididfkcmclcoendmeldmbockdhdgcfececcecjkedfbmdodofnfngdgkelemgogmhlioh"
+     "nepgdcbddeninlefnjoinkkkhniohofninihipjolnkogdglgkgjnqhkfkejhghijijjcfcdhlikjljdjcichbcgchflfjgifhbfdhkfkgekigil"
+     "fihmjmjnjpeiehelknklllijimkmnmlokplmdmgmmolpmlmnonopfofpmmmjgffclnhegobgbiajagpfmfacmnclcncoeognlfjgcalhahbhkhqa"
+     "enepgqjhpabcqbiijbaikibjapafmkkbmikjljkniqhphqgpembmeqdphffqgeiejfiffmdqhljebkbnkalbffaklakqnbjqmamblbgbhcblfaql"
+     "plibmcqmhmgmfnglipcppnpkpipjqijphqolqjfggnlgflgqpliqegeedbbbggghqnpoqkiagahhqlqopmbp"),
     // 18 x 18
-    "opdpccpddidjdlcmckcicjdkfkejkpmokonompbibgdgceefcfcgcdddedfdlckdkcomoopmeeecdedcngpfoehqgpeodndmenelclfqidhdicog"
-    "hphonhkhmijihiofnfppeiqgiopnonokohphpipjojljmknkhngmgofpocnencmdcnbmoipkplkelfjgmeldndolqlqhmjnanbmcjchcgcnjnili"
-    "ghpeodpcrdqerffmfloacpggehegdfqibrbodobpcoeknplpjpkrlqlokngkfjemfoepfghgihjfjhmhjqiqkqmgkfighfgqffnnmmlrnqoqchbh"
-    "dhkiikiljkijiimrinpbqdqbrbgdgfgegbpqacaababccadbqopoqpqqjjnrmqhjabhkfahbraqchhhejdqnqmqkreroobjemapambrcfhdgbdaf"
-    "bbegfirprlimjljnjoorqrjmlmprkmhmglqarkrrielelggjifkgrjqfrhrgriqjfcrmgajaplql",
+    ("opdpccpddidjdlcmckcicjdkfkejkpmokonompbibgdgceefcfcgcdddedfdlckdkcomoopmeeecdedcngpfoehqgpeodndmenelclfqidhdicog"
+     "hphonhkhmijihiofnfppeiqgiopnonokohphpipjojljmknkhngmgofpocnencmdcnbmoipkplkelfjgmeldndolqlqhmjnanbmcjchcgcnjnili"
+     "ghpeodpcrdqerffmfloacpggehegdfqibrbodobpcoeknplpjpkrlqlokngkfjemfoepfghgihjfjhmhjqiqkqmgkfighfgqffnnmmlrnqoqchbh"
+     "dhkiikiljkijiimrinpbqdqbrbgdgfgegbpqacaababccadbqopoqpqqjjnrmqhjabhkfahbraqchhhejdqnqmqkreroobjemapambrcfhdgbdaf"
+     "bbegfirprlimjljnjoorqrjmlmprkmhmglqarkrrielelggjifkgrjqfrhrgriqjfcrmgajaplql"),
     // 19 x 19
-    "qcccppdqgqepcpkpiqjphplplqkqckcjbhdgfgfefhdhcfdeedfcgciclcjcmqnpqppqpopnpmqkqipjqnonopfdgdgbhchdhbhegfbbqerdrgqf"
-    "oggaebpipgqhjgplqlolljpfodmcncocombidiqjnbmdrihjhlnmqmpkdjdlcmcndonnmnmpkojojmlmcibjehghknjjjfkhjhhsrjsiijhkkekf"
-    "kcldobchbgkgifsjrhqgsgrekdjejdpcpenemfmhiehghfskdmdnnqcgpdpbiigeeehaibjalbkanioicbjbigiarqqqqocedddfcdmobfbcdcei"
-    "gipagghhlnmmnlnkmkmlmjgpipdkgjfkejfpdpnjdbdaihhiilhninhmgnekfjelfihcidhbgoeocoapnhjrkscaeababrbokkjkjilimibnbkcl"
-    "aibpcqmgajcscrdrfqeqikgkgldskjkljlkmscrclkkifbslsmiojnfofnqboelecjqdsdsbnaseemofngamndphblabadoqosnrflgm",
+    ("qcccppdqgqepcpkpiqjphplplqkqckcjbhdgfgfefhdhcfdeedfcgciclcjcmqnpqppqpopnpmqkqipjqnonopfdgdgbhchdhbhegfbbqerdrgqf"
+     "oggaebpipgqhjgplqlolljpfodmcncocombidiqjnbmdrihjhlnmqmpkdjdlcmcndonnmnmpkojojmlmcibjehghknjjjfkhjhhsrjsiijhkkekf"
+     "kcldobchbgkgifsjrhqgsgrekdjejdpcpenemfmhiehghfskdmdnnqcgpdpbiigeeehaibjalbkanioicbjbigiarqqqqocedddfcdmobfbcdcei"
+     "gipagghhlnmmnlnkmkmlmjgpipdkgjfkejfpdpnjdbdaihhiilhninhmgnekfjelfihcidhbgoeocoapnhjrkscaeababrbokkjkjilimibnbkcl"
+     "aibpcqmgajcscrdrfqeqikgkgldskjkljlkmscrclkkifbslsmiojnfofnqboelecjqdsdsbnaseemofngamndphblabadoqosnrflgm"),
 };
 static_assert(std::size(MOVES_BY_SIZE) == MAX_BENCHMARK_BOARD_SIZE - MIN_BENCHMARK_BOARD_SIZE + 1);
 

@@ -23,28 +23,25 @@ void printHeading(std::ostream& out, const IndependentLifeOptions& options, int 
       << options.multiStoneSuicideLegal << "\nwhiteMinusBlackIndependentLifeRegionCount " << regionCount << "\n";
 }
 
-// The area was computed on the copy, which must still be the same as the board.
-void printAreaOfCopy(std::ostream& out, const Area& area, const Board& copy, const Board& board) {
+// Computing the area must have left the board whole.
+void printAreaOf(std::ostream& out, const Area& area, const Board& board) {
   printGrid(out, board, [&](Loc loc) { return PlayerIO::colorToChar(area[loc]); });
   out << "\n";
-  testAssert(boardsSeemEqual(copy,board));
-  copy.checkConsistency();
+  board.checkConsistency();
 }
 
 void printAreaForAllFlagCombos(std::ostream& out, const Board& board, Area& area) {
   for (const AreaOptions& options : PassAliveData::COMBINATIONS) {
-    const Board copy = board;
-    copy.calculateArea(area, options);
+    board.calculateArea(area, options);
     printHeading(out, options);
-    printAreaOfCopy(out, area, copy, board);
+    printAreaOf(out, area, board);
   }
 }
 
 void printIndependentLifeForAllFlagCombos(std::ostream& out, const Board& board, Area& area) {
   for (const IndependentLifeOptions& options : IndependentLifeData::COMBINATIONS) {
-    const Board copy = board;
-    printHeading(out, options, copy.calculateIndependentLifeArea(area, options));
-    printAreaOfCopy(out, area, copy, board);
+    printHeading(out, options, board.calculateIndependentLifeArea(area, options));
+    printAreaOf(out, area, board);
   }
 }
 

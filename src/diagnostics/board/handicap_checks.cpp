@@ -16,31 +16,30 @@ class HandicapGame {
  public:
   explicit HandicapGame(const char* rules) : hist_(board_, P_BLACK, Rules::parseRules(rules), 0) {}
 
-  void expect(Handicap expected, std::source_location where = std::source_location::current()) const {
+  void expect(Handicap expected, CallSite where = CallSite::current()) const {
     expectStones(expected.stones, where);
     TestCommon::assertThat(hist_.computeWhiteHandicapBonus() == expected.bonus,
                            "hist.computeWhiteHandicapBonus() == " + std::to_string(expected.bonus), where);
   }
 
-  void assumeHandicap(Handicap expected, std::source_location where = std::source_location::current()) {
+  void assumeHandicap(Handicap expected, CallSite where = CallSite::current()) {
     hist_.setAssumeMultipleStartingBlackMovesAreHandicap(true);
     expect(expected, where);
   }
 
   // Before any move, where only the count is of interest.
-  void assumeHandicap(std::source_location where = std::source_location::current()) {
+  void assumeHandicap(CallSite where = CallSite::current()) {
     hist_.setAssumeMultipleStartingBlackMovesAreHandicap(true);
     expectStones(0, where);
   }
 
-  void play(Player pla, const char* point, Handicap expected,
-            std::source_location where = std::source_location::current()) {
+  void play(Player pla, const char* point, Handicap expected, CallSite where = CallSite::current()) {
     hist_.makeBoardMoveAssumeLegal(board_, Location::ofString(point, board_), pla);
     expect(expected, where);
   }
 
  private:
-  void expectStones(int stones, std::source_location where) const {
+  void expectStones(int stones, CallSite where) const {
     TestCommon::assertThat(hist_.computeNumHandicapStones() == stones,
                            "hist.computeNumHandicapStones() == " + std::to_string(stones), where);
   }

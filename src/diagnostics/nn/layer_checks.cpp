@@ -5,8 +5,8 @@
 #include <cmath>
 #include <cstdint>
 #include <iostream>
-#include <source_location>
 
+#include "core/call_site.h"
 #include "core/global.h"
 #include "diagnostics/nn/layer_data.h"
 #include "nn/backend/layer_hooks.h"
@@ -81,7 +81,7 @@ bool holdsAtLeast(const std::string& label, const Floats& tensor, size_t total) 
 }
 
 bool verifyLayerResults(const std::string& name, const Floats& actual, const Floats& expected, const Dimensions& d,
-                        bool useFP16, std::source_location where = std::source_location::current()) {
+                        bool useFP16, CallSite where = CallSite::current()) {
   const size_t total = d[0] * d[1] * d[2] * d[3];
   if (!holdsAtLeast("expected", expected, total) || !holdsAtLeast("vec", actual, total)) return false;
 
@@ -89,7 +89,7 @@ bool verifyLayerResults(const std::string& name, const Floats& actual, const Flo
   while (i < total && isClose(actual[i], expected[i], useFP16)) i++;
   if (i == total) return true;
 
-  std::cout << "File " << where.file_name() << " func outputThisLoop line " << where.line() << "\n" << name << "\n";
+  std::cout << "File " << where.file << " func outputThisLoop line " << where.line << "\n" << name << "\n";
   std::cout << "Test failed at n c y x = " << i / (d[1] * d[2] * d[3]) << " " << i / (d[2] * d[3]) % d[1] << " "
             << i / d[3] % d[2] << " " << i % d[3] << "\n";
   printTensor("Actual", actual, d);

@@ -24,18 +24,19 @@ Hash128 expectedKoHash(const BoardHistory& hist, const Board& board, Player next
   return hash;
 }
 
-void makeMoveAssertLegalImpl(BoardHistory& hist, Board& board, Move move, std::source_location where,
-                             bool preventEncore, const KoHashTable* table) {
+void makeMoveAssertLegalImpl(BoardHistory& hist, Board& board, Move move, CallSite where, bool preventEncore,
+                             const KoHashTable* table) {
   const auto [loc, pla] = move;
   const bool wouldEnd = hist.passWouldEndPhase(board, pla);
   const int phaseBefore = hist.encorePhase;
-  if (!hist.isLegal(board, loc, pla)) throw StringError("Illegal move on line " + std::to_string(where.line()));
+  if (!hist.isLegal(board, loc, pla)) throw StringError("Illegal move on line " + std::to_string(where.line));
   if (!hist.isLegalTolerant(board, loc, pla)) {
-    throw StringError("Tolerant illegal move on line " + std::to_string(where.line()));
+    throw StringError("Tolerant illegal move on line " + std::to_string(where.line));
   }
 
   hist.makeBoardMoveAssumeLegal(board, loc, pla, table, preventEncore);
-  testAssert(hist.koHashHistory.size() > 0);
+  // The assertion's text is what a failure prints, so it keeps this form.
+  testAssert(hist.koHashHistory.size() > 0);  // NOLINT(readability-container-size-empty)
   const Hash128 expected = expectedKoHash(hist, board, opponentOf(pla));
   testAssert(expected == hist.koHashHistory[hist.koHashHistory.size()-1]);
 
@@ -54,17 +55,17 @@ std::string digitsOf(const LocArray<T>& values, const Board& board) {
 
 }  // namespace
 
-void makeMoveAssertLegal(BoardHistory& hist, Board& board, Loc loc, Player pla, std::source_location where) {
+void makeMoveAssertLegal(BoardHistory& hist, Board& board, Loc loc, Player pla, CallSite where) {
   makeMoveAssertLegalImpl(hist, board, {loc, pla}, where, /*preventEncore=*/false, nullptr);
 }
 
 void makeMoveAssertLegalWithTable(BoardHistory& hist, Board& board, Loc loc, Player pla, const KoHashTable* table,
-                                  std::source_location where) {
+                                  CallSite where) {
   makeMoveAssertLegalImpl(hist, board, {loc, pla}, where, /*preventEncore=*/false, table);
 }
 
 void makeMoveAssertLegalPreventEncore(BoardHistory& hist, Board& board, Loc loc, Player pla, bool preventEncore,
-                                      std::source_location where) {
+                                      CallSite where) {
   makeMoveAssertLegalImpl(hist, board, {loc, pla}, where, preventEncore, nullptr);
 }
 

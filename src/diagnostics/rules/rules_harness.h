@@ -1,8 +1,8 @@
 #pragma once
 
 #include <iosfwd>
-#include <source_location>
 
+#include "core/call_site.h"
 #include "core/rand.h"
 #include "game/board_history.h"
 #include "game/ko_hash_table.h"
@@ -11,12 +11,11 @@
 
 // Play a move while checking its legality, the ko hash recorded for it, and the history's prediction of whether a pass
 // ends the phase. A refused move throws StringError, naming the line of the call.
-void makeMoveAssertLegal(BoardHistory& hist, Board& board, Loc loc, Player pla,
-                         std::source_location where = std::source_location::current());
+void makeMoveAssertLegal(BoardHistory& hist, Board& board, Loc loc, Player pla, CallSite where = CallSite::current());
 void makeMoveAssertLegalWithTable(BoardHistory& hist, Board& board, Loc loc, Player pla, const KoHashTable* table,
-                                  std::source_location where = std::source_location::current());
+                                  CallSite where = CallSite::current());
 void makeMoveAssertLegalPreventEncore(BoardHistory& hist, Board& board, Loc loc, Player pla, bool preventEncore,
-                                      std::source_location where = std::source_location::current());
+                                      CallSite where = CallSite::current());
 
 // The points row by row, then the pass.
 std::vector<Loc> listLegalMoves(const Board& board, const BoardHistory& hist, Player pla);

@@ -17,24 +17,24 @@ std::vector<Move> ScriptedGame::parseMoves(std::string_view moves) const {
   return result;
 }
 
-void ScriptedGame::play(std::string_view moves, std::source_location where) {
+void ScriptedGame::play(std::string_view moves, CallSite where) {
   for (const auto [loc, pla] : parseMoves(moves)) makeMoveAssertLegal(hist, board, loc, pla, where);
 }
 
-void ScriptedGame::playPreventingEncore(std::string_view moves, std::source_location where) {
+void ScriptedGame::playPreventingEncore(std::string_view moves, CallSite where) {
   for (const auto [loc, pla] : parseMoves(moves)) {
     makeMoveAssertLegalPreventEncore(hist, board, loc, pla, /*preventEncore=*/true, where);
   }
 }
 
-void ScriptedGame::playPrintingBlocks(std::string_view moves, std::source_location where) {
+void ScriptedGame::playPrintingBlocks(std::string_view moves, CallSite where) {
   for (const auto [loc, pla] : parseMoves(moves)) {
     makeMoveAssertLegal(hist, board, loc, pla, where);
     printBoardAndBlocks();
   }
 }
 
-void ScriptedGame::playPrintingScores(std::string_view moves, std::source_location where) {
+void ScriptedGame::playPrintingScores(std::string_view moves, CallSite where) {
   for (const auto [loc, pla] : parseMoves(moves)) {
     makeMoveAssertLegal(hist, board, loc, pla, where);
     printScore();
@@ -71,17 +71,17 @@ void ScriptedGame::printDebugInfo() const {
   hist.printDebugInfo(out_, board);
 }
 
-void ScriptedGame::assertFinished(bool finished, std::source_location where) const {
+void ScriptedGame::assertFinished(bool finished, CallSite where) const {
   TestCommon::assertThat(hist.isGameFinished == finished, "hist.isGameFinished == " + Global::boolToString(finished),
                          where);
 }
 
-void ScriptedGame::assertOpenInPhase(int phase, std::source_location where) const {
+void ScriptedGame::assertOpenInPhase(int phase, CallSite where) const {
   TestCommon::assertThat(hist.encorePhase == phase, "hist.encorePhase == " + std::to_string(phase), where);
   assertFinished(false, where);
 }
 
-void ScriptedGame::assertScored(Player winner, float score, std::source_location where) const {
+void ScriptedGame::assertScored(Player winner, float score, CallSite where) const {
   assertFinished(true, where);
   TestCommon::assertThat(hist.winner == winner, winner == P_WHITE ? "hist.winner == P_WHITE" : "hist.winner == P_BLACK",
                          where);

@@ -1,11 +1,11 @@
 #pragma once
 
 #include <iosfwd>
-#include <source_location>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "core/call_site.h"
 #include "game/board_history.h"
 
 // What most cases play under: a komi of 0.5, and no suicide unless the case allows it.
@@ -33,10 +33,10 @@ class ScriptedGame {
   std::vector<Move> parseMoves(std::string_view moves) const;
 
   // These go through makeMoveAssertLegal.
-  void play(std::string_view moves, std::source_location where = std::source_location::current());
-  void playPreventingEncore(std::string_view moves, std::source_location where = std::source_location::current());
-  void playPrintingBlocks(std::string_view moves, std::source_location where = std::source_location::current());
-  void playPrintingScores(std::string_view moves, std::source_location where = std::source_location::current());
+  void play(std::string_view moves, CallSite where = CallSite::current());
+  void playPreventingEncore(std::string_view moves, CallSite where = CallSite::current());
+  void playPrintingBlocks(std::string_view moves, CallSite where = CallSite::current());
+  void playPrintingScores(std::string_view moves, CallSite where = CallSite::current());
 
   void say(std::string_view line) const;
   // What the ko rules bar to pla, under a heading if there is one.
@@ -47,10 +47,10 @@ class ScriptedGame {
   void printResult() const;
   void printDebugInfo() const;
 
-  void assertFinished(bool finished, std::source_location where = std::source_location::current()) const;
+  void assertFinished(bool finished, CallSite where = CallSite::current()) const;
   // Asserts that the game goes on, in this encore phase.
-  void assertOpenInPhase(int phase, std::source_location where = std::source_location::current()) const;
-  void assertScored(Player winner, float score, std::source_location where = std::source_location::current()) const;
+  void assertOpenInPhase(int phase, CallSite where = CallSite::current()) const;
+  void assertScored(Player winner, float score, CallSite where = CallSite::current()) const;
 
   Board board;
   BoardHistory hist;

@@ -1,8 +1,10 @@
 // trystartposes and viewstartposes.
+#include <algorithm>
 #include <deque>
 #include <functional>
 #include <iostream>
-#include <ranges>
+#include <string_view>
+#include <vector>
 
 #include "commands/command_line.h"
 #include "commands/subcommands.h"
@@ -19,14 +21,24 @@
 
 namespace {
 
+// Views into the text, one for each piece between line ends.
+std::vector<std::string_view> linesOf(std::string_view text) {
+  std::vector<std::string_view> lines;
+  for (size_t start = 0; start < text.size();) {
+    const size_t end = std::min(text.find('\n', start), text.size());
+    lines.push_back(text.substr(start, end - start));
+    start = end + 1;
+  }
+  return lines;
+}
+
 // The well-formed samples of some files. They are kept as text and parsed again when used, since a board takes ten
 // times the room of its line.
 class SampleList {
  public:
   SampleList(const std::vector<std::string>& files, const std::function<void(const std::string&)>& reportError) {
     for (const std::string& file : files) {
-      for (const auto range : std::views::split(texts_.emplace_back(Global::readFile(file)), '\n')) {
-        const std::string_view line(range.begin(), range.end());
+      for (const std::string_view line : linesOf(texts_.emplace_back(Global::readFile(file)))) {
         if (std::ranges::all_of(line, Global::isWhitespace)) continue;
         try {
           parse(line);
