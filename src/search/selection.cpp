@@ -7,21 +7,24 @@ WeightTrim::WeightTrim(const SearchParams& params, double maxWeight)
       amountToPrune(std::min(params.chosenMovePrune, maxWeight / 64.0)) {}
 
 void snapshotChildren(const SearchNode& node, std::vector<SearchChildStats>& children) {
-  children.resize(node.children.size());
-  if (children.empty()) return;
+  // Each record is written once: growing the vector by resizing would clear the records first.
+  children.clear();
+  if (node.children.empty()) return;
   const std::span<const float> priors = node.nnOutput->getPolicyProbsMaybeNoised().values();
-  for (size_t i = 0; i < children.size(); i++) {
-    const SearchNode& child = *node.children[i];
-    SearchChildStats& copy = children[i];
+  for (const std::unique_ptr<SearchNode>& child : node.children) {
+    NodeStats stats;
+    int virtualLosses;
     {
-      const std::lock_guard lock(child.statsLock);
-      copy.stats = child.stats;
-      copy.virtualLosses = child.virtualLosses;
+      const std::lock_guard lock(child->statsLock);
+      stats = child->stats;
+      virtualLosses = child->virtualLosses;
     }
-    copy.prior = priors[child.policyIdx];
-    copy.prevMoveLoc = child.prevMoveLoc;
-    copy.selfUtility = copy.stats.weightSum > 0 ? fromSideOf(node.nextPla, copy.stats.utility()) : 0.0;
-    copy.weightAdjusted = copy.stats.weightSum;
+    children.push_back({.stats = stats,
+                        .virtualLosses = virtualLosses,
+                        .prior = priors[child->policyIdx],
+                        .prevMoveLoc = child->prevMoveLoc,
+                        .selfUtility = stats.weightSum > 0 ? fromSideOf(node.nextPla, stats.utility()) : 0.0,
+                        .weightAdjusted = stats.weightSum});
   }
 }
 
