@@ -237,6 +237,8 @@ def test_streaming_analysis_ends_with_the_next_line():
         engine.play_through("play b e5")
         for line, report in [
             ("lz-analyze 1 avoid b , 3 allow w d4 1 avoid b e4 2", r"info move D4 visits \d+ winrate .* order 0 pv D4( (?!info)\w+)*"),
+            # For the player who is not to move, the restrictions hold just the same.
+            ("lz-analyze b 1 allow b c3 1", r"info move C3 visits \d+ winrate .* order 0 pv C3( (?!info)\w+)*"),
             ("lz-analyze 1", r"(info move \w+ visits \d+ winrate \d+ prior \d+ lcb -?\d+ order \d+ pv( \w+)+ ?)+"),
             ("analyze b interval 1 maxmoves 1", r"info move \w+ visits \d+ utility -?\d\.\d{5}.* order 0 pv( \w+)+"),
             ("quor-analyze 1 pvVisits true ownership true", r"info .* pvVisits( \d+)+ ownership( \S+){81}"),
