@@ -49,6 +49,15 @@ def test_example_configuration_runs_without_a_warning(tmp_path):
     assert re.fullmatch(r"\d{8}-\d{6}-[0-9A-F]{8}\.log", log.name) and log.read_text() == result.stderr
 
 
+def test_a_log_kept_off_standard_error_leaves_it_two_lines(tmp_path):
+    result = run(*command("logToStderr=false"), stdin=query())
+    (log,) = (tmp_path / "analysis_logs").iterdir()
+    version, started = result.stderr.splitlines()
+    assert started == "Started, ready to begin handling requests" and version.startswith("Quorin v")
+    text = log.read_text()
+    assert f": {version}\n" in text and f": {started}\n" in text and text.endswith(": All cleaned up, quitting\n")
+
+
 def test_response_holds_what_was_asked_for():
     includes = dict(includeOwnership=True, includeMovesOwnership=True, includePolicy=True, includePVVisits=True)
     overrides = {"maxVisits": 7, "reportAnalysisWinratesAs": "WHITE"}
@@ -122,7 +131,7 @@ def test_every_wrong_field_is_named():
     restriction = {"player": "b", "moves": [], "untilDepth": 1}
     cases = [
         (dict(boardXSize=1, boardYSize=None), "boardYSize", sizes),
-        (dict(boardXSize=19.0), "boardXSize", sizes),
+        (dict(boardXSize=19.0, action=5), "boardXSize", sizes),
         (dict(boardYSize=2**32 + 9), "boardYSize", sizes),
         (dict(boardYSize=10), "boardYSize", "The neural net is configured for a size of at most 9"),
         (dict(initialStones=[["b", "pass"]]), "initialStones", "Could not parse board location: pass"),
@@ -140,6 +149,7 @@ def test_every_wrong_field_is_named():
         (dict(priority=2**64 - 1), "priority", "Must be a number between -2^62 and 2^62"),
         (dict(rules={"ko": 5}), "rules", 'Could not parse rules: {"ko":5}'),
         (dict(komi=7.3), "komi", "Must be a integer or half-integer from -150.0 to 150.0"),
+        (dict(komi=200), "komi", "Must be a integer or half-integer from -150.0 to 150.0"),
         (dict(overrideSettings={"foo": 1, "bar": 2}), "overrideSettings", "Unknown config params: bar,foo"),
         (dict(overrideSettings={"numSearchThreads": 2}), "overrideSettings", "Could not set settings: Cannot increase"),
         (dict(maxVisits=0), "maxVisits", "Must be an integer from 1 to 2^50"),
@@ -178,8 +188,11 @@ def test_engine_answers_after_every_hostile_line():
 
 
 def test_unsupported_rules_get_a_warning_and_an_answer():
-    warning, response = answers(query(rules="japanese"), model=write_seeded_model("old.bin.gz", version=5))
+    illegal = query(rules="japanese", moves=[["b", "A1"], ["w", "A1"]])
+    model = write_seeded_model("old.bin.gz", version=5)
+    first_warning, error, warning, response = answers(illegal, query(rules="japanese"), model=model)
     assert warning["field"] == "rules" and "not supported by neural net, using koSITUATIONALscoreAREA" in warning["warning"]
+    assert first_warning == warning and error["error"] == "Illegal move 1: A1"
     assert response["rootInfo"]["visits"] == 10
 
 
