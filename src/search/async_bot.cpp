@@ -220,7 +220,7 @@ Loc AsyncBot::runSearch(const Request& request) {
 
 // The bot's mutex is held.
 void AsyncBot::fail(std::exception_ptr failure) {
-  logger_.write(Logger::describeFailure("Async bot thread", failure));
+  logger_.write(describeSearchFailure("Async bot thread", failure));
   if (!failure_) failure_ = std::move(failure);
   isKilled_ = true;
 }

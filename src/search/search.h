@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <iosfwd>
 #include <memory>
@@ -73,6 +74,9 @@ struct AnalysisJsonOptions {
   bool includeMovesOwnership = false;
   bool includePVVisits = false;
 };
+
+// A failure of a search thread or of a bot thread as one log line. A thrown text is taken as the failure's message.
+std::string describeSearchFailure(const std::string& subject, const std::exception_ptr& failure);
 
 // A Monte-Carlo tree search that follows a game from move to move, keeping the subtree of the move played.
 //

@@ -72,7 +72,7 @@ void downweightBadChildrenAndNormalizeWeight(std::span<SearchChildStats> childre
     double weight = trim.apply(child.weightAdjusted);
     if (weight > 0) {
       const double stdev = std::sqrt(1.0 / (1.5 * std::sqrt(child.weightAdjusted)) + 1e-8);
-      weight *= raiseTo(distribution.getCdf((child.selfUtility - meanUtility) / stdev) + 1e-4, valueWeightExponent);
+      weight *= std::pow(distribution.getCdf((child.selfUtility - meanUtility) / stdev) + 1e-4, valueWeightExponent);
     }
     child.weightAdjusted = weight;
     newTotalWeight += weight;
@@ -144,7 +144,7 @@ void Search::recomputeNodeStats(SearchNode& node, std::vector<SearchChildStats>&
 
   if (hasValueBias(node, searchParams) && totalWeight > 1e-10) {
     contributeValueBias(node, stats.utility() - own.utility,
-                        raiseTo(totalChildWeight, searchParams.subtreeValueBiasWeightExponent));
+                        std::pow(totalChildWeight, searchParams.subtreeValueBiasWeightExponent));
   }
   stats.addSample(ownSample, own.utility + getValueBias(node, searchParams), own.weight);
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <exception>
+#include <string>
 
 #include "core/clock_timer.h"
 #include "core/logger.h"
@@ -30,6 +32,18 @@ int64_t scaleLimit(int64_t limit, double factor) {
 }
 
 }  // namespace
+
+std::string describeSearchFailure(const std::string& subject, const std::exception_ptr& failure) {
+  try {
+    std::rethrow_exception(failure);
+  } catch (const std::string& text) {
+    return "ERROR: " + subject + " failed: " + text;
+  } catch (const char* text) {
+    return "ERROR: " + subject + " failed: " + text;
+  } catch (...) {
+    return Logger::describeFailure(subject, failure);
+  }
+}
 
 // What the threads of one search share.
 class Search::Run {
@@ -70,7 +84,7 @@ class Search::Run {
     try {
       searchThreadLoop(threadIdx);
     } catch (...) {
-      logger_.write(Logger::describeFailure("Search thread", std::current_exception()));
+      logger_.write(describeSearchFailure("Search thread", std::current_exception()));
       throw;
     }
     shouldStopNow_ = true;

@@ -76,10 +76,14 @@ double Search::getUncertaintyWeight(const NNOutput& output) const {
           params.dynamicScoreUtilityFactor +
       ScoreValue::valueDerivative(score, STATIC_SCORE_CENTER, STATIC_SCORE_SCALE, rootBoard) *
           params.staticScoreUtilityFactor;
-  const double error =
+  double error =
       utilityPerPoint * output.shorttermScoreError + output.shorttermWinlossError * params.winLossUtilityFactor;
-  return params.uncertaintyCoeff /
-         (params.uncertaintyCoeff / params.uncertaintyMaxWeight + raiseTo(error, params.uncertaintyExponent));
+  if (params.uncertaintyExponent == 0.5) {
+    error = std::sqrt(error);
+  } else if (params.uncertaintyExponent != 1.0) {
+    error = std::pow(error, params.uncertaintyExponent);
+  }
+  return params.uncertaintyCoeff / (params.uncertaintyCoeff / params.uncertaintyMaxWeight + error);
 }
 
 SearchNode::OwnValue Search::getOwnValue(const NNOutput& output) const {

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <algorithm>
-#include <cmath>
 #include <span>
 #include <vector>
 
@@ -12,14 +11,6 @@
 inline constexpr double SETTLED_OWNERSHIP = 0.95;
 // What lies beyond it, written out: 1 - 0.95 is not quite 0.05 in binary.
 inline constexpr double SETTLED_OWNERSHIP_MARGIN = 0.05;
-
-// std::pow, but much quicker for the exponents that are usual in the parameters.
-inline double raiseTo(double base, double exponent) {
-  if (exponent == 1.0) return base;
-  if (exponent == 0.5) return std::sqrt(base);
-  if (exponent == 0.25) return std::sqrt(std::sqrt(base));
-  return std::pow(base, exponent);
-}
 
 // What is taken off the weights of a root's moves, so that those visited only because of noise do not count. It is
 // never more than a small share of the largest weight.

@@ -2,8 +2,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include <functional>
 #include <future>
 #include <semaphore>
+#include <string>
 
 #include "search/search_fixture.h"
 #include "support/errors.h"
@@ -69,6 +71,23 @@ TEST_F(AsyncBotTest, AFailureReachesASynchronousCaller) {
     EXPECT_EQ(errorOf([&] { request(*bot); }), "broken");
     EXPECT_THAT(log.str(), HasSubstr("ERROR: Async bot thread failed: broken\n"));
     EXPECT_EQ(errorOf([&] { bot->genMoveSynchronous(P_BLACK, {}); }), "broken");
+  }
+}
+
+TEST_F(AsyncBotTest, LogsAThrownTextAsTheFailuresMessage) {
+  const struct {
+    std::function<void()> fail;
+    std::string line;
+  } cases[] = {
+      {[] { throw std::string("broken"); }, "ERROR: Async bot thread failed: broken\n"},
+      {[] { throw "broken"; }, "ERROR: Async bot thread failed: broken\n"},
+      {[] { throw 7; }, "ERROR: Async bot thread failed with unexpected throw\n"},
+  };
+  for (const auto& [fail, line] : cases) {
+    log.str("");
+    const auto bot = makeBot({});
+    EXPECT_ANY_THROW(bot->genMoveSynchronous(P_BLACK, {}, 1.0, fail));
+    EXPECT_THAT(log.str(), HasSubstr(line));
   }
 }
 
