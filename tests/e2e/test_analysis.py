@@ -5,7 +5,7 @@ import subprocess
 import pytest
 
 from models import write_model_that_fails_under_territory_scoring, write_seeded_model
-from program import QUORIN, ROOT, TIMEOUT_SECONDS, Session, run
+from program import QUORIN, ROOT, TIMEOUT_SECONDS, Session, check_ending, run
 
 CONFIG = ROOT / "configs" / "analysis_example.cfg"
 FOR_EVER = 2**50
@@ -206,7 +206,8 @@ def test_unwritable_output_is_a_failure():
     with open("/dev/full", "w") as full:
         options = dict(input=query(), stdout=full, stderr=subprocess.PIPE, text=True, timeout=TIMEOUT_SECONDS)
         result = subprocess.run([QUORIN, *command()], **options)
-    assert result.returncode == 1 and "Could not write a response" in result.stderr
+    check_ending(result.returncode, 1, "", result.stderr)
+    assert "Could not write a response" in result.stderr
 
 
 @pytest.mark.parametrize(
