@@ -56,7 +56,7 @@ class Running(Session):
 
     def stop(self, signal_number=signal.SIGINT):
         """Returns the whole log, once it has ended as it should after a signal."""
-        self.process.send_signal(signal_number)
+        self.interrupt(signal_number)
         self.wait_for("All cleaned up")
         assert re.search(r": Exited cleanly after signal\n.*: All cleaned up, quitting\n$", self.log)
         return self.log

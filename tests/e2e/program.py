@@ -13,6 +13,8 @@ QUORIN = BUILD / "quorin"
 
 # Only there to end a hang: generous enough for a sanitized build on a busy machine.
 TIMEOUT_SECONDS = 600
+# The thread sanitizer's runtime now and then loses a signal that reached the process.
+SIGNALS_MAY_BE_LOST = "thread" in os.environ.get("QUORIN_SANITIZERS", "")
 
 
 def check_ending(status, expected_status, stdout, stderr):
@@ -55,6 +57,21 @@ class Session:
     def send(self, line):
         self.process.stdin.write((line if isinstance(line, bytes) else line.encode()) + b"\n")
         self.process.stdin.flush()
+
+    def interrupt(self, signal_number):
+        """Sends the signal, and where signals may be lost sends it again every few seconds until the program ends.
+        Our handlers only set a flag, so a repeat changes nothing."""
+        self.process.send_signal(signal_number)
+        if SIGNALS_MAY_BE_LOST:
+            threading.Thread(target=self._repeat_signal, args=(signal_number,), daemon=True).start()
+
+    def _repeat_signal(self, signal_number):
+        while True:
+            try:
+                self.process.wait(5)
+                return
+            except subprocess.TimeoutExpired:
+                self.process.send_signal(signal_number)
 
     def read_line(self):
         line = self.lines.get(timeout=TIMEOUT_SECONDS)

@@ -315,7 +315,7 @@ def test_miner_stops_at_a_signal_with_its_work_still_queued(mode):
     write_records({f"{i}.sgf": record(LONG_GAME, 19) for i in range(1100)})
     with Running(*miner(mode, threads=1, maxVisits=200)) as mining:
         mining.wait_for("Begun 1026 / 1100")
-        mining.process.send_signal(signal.SIGINT)
+        mining.interrupt(signal.SIGINT)
         mining.wait_for("All done")
     assert last_progress(mining.log)[0] == 1100
 
