@@ -80,7 +80,7 @@ TEST(SearchVerdicts, MakeAMoveEasierForEachWeakerSearchThatFindsIt) {
     return SearchVerdicts{{quick, 0.5}, {medium, -0.5}, {full, 0.25}}.computeDifficulty(MOVE, 1.0);
   };
   EXPECT_DOUBLE_EQ(difficulty(MOVE, MOVE, OTHER), 4.0);
-  EXPECT_DOUBLE_EQ(difficulty(MOVE, OTHER, MOVE), 2.0);
+  EXPECT_DOUBLE_EQ(difficulty(MOVE, OTHER, MOVE), 1.4);
   EXPECT_DOUBLE_EQ(difficulty(OTHER, MOVE, MOVE), 1.4);
   EXPECT_DOUBLE_EQ(difficulty(MOVE, MOVE, MOVE), 0.95);
 }

@@ -39,8 +39,7 @@ double SearchVerdicts::computeDifficulty(Loc move, double surpriseWeight) const 
   double difficulty = std::abs(full.utility - medium.utility) + surpriseWeight + std::abs(full.utility - quick.utility);
   if (full.bestMove != move) return 1.5 * difficulty + 1.0;
   for (const SearchVerdict& weaker : {medium, quick}) {
-    if (weaker.bestMove != move) break;
-    difficulty = 0.75 * difficulty - 0.1;
+    if (weaker.bestMove == move) difficulty = 0.75 * difficulty - 0.1;
   }
   return difficulty;
 }
