@@ -18,8 +18,8 @@ Player firstPlayer(const CompactSgf& sgf) {
   const Player specified = sgf.rootNode.getPLSpecifiedColor();
   if (specified != C_EMPTY) return specified;
   if (!sgf.moves.empty()) return sgf.moves.front().pla;
-  const auto numBlack = std::ranges::count(sgf.placements, P_BLACK, &Move::pla);
-  return numBlack > 0 && numBlack < std::ssize(sgf.placements) ? P_WHITE : P_BLACK;
+  return CompactSgf::firstPlayerOfSetup(std::ranges::count(sgf.placements, P_BLACK, &Move::pla),
+                                        std::ssize(sgf.placements));
 }
 
 std::span<const Move> movesBefore(int64_t turnIdx, std::span<const Move> moves) {
@@ -71,6 +71,10 @@ Rules CompactSgf::getRulesOrWarn(const Rules& defaultRules, const std::function<
     warn("WARNING: using default rules " + fallback.toString() + " because could not parse sgf rules: " + error.what());
     return fallback;
   }
+}
+
+Player CompactSgf::firstPlayerOfSetup(int64_t numBlack, int64_t numPlacements) {
+  return numBlack > 0 && numBlack < numPlacements ? P_WHITE : P_BLACK;
 }
 
 void CompactSgf::setupInitialBoardAndHist(const Rules& rules, Board& board, Player& nextPla, BoardHistory& hist) const {

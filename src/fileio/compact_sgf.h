@@ -40,6 +40,10 @@ class CompactSgf {
   // Falls back in both cases, and tells `warn` why.
   Rules getRulesOrWarn(const Rules& defaultRules, const std::function<void(const std::string&)>& warn) const;
 
+  // Who moves first in a record that names no player and has no moves: White when the setup holds black stones and
+  // others, else Black.
+  static Player firstPlayerOfSetup(int64_t numBlack, int64_t numPlacements);
+
   // Overwrites `board`, `nextPla` and `hist` with the position before the first move. The player to move is the one
   // named by PL, or else the player of the first move.
   void setupInitialBoardAndHist(const Rules& rules, Board& board, Player& nextPla, BoardHistory& hist) const;

@@ -7,6 +7,7 @@
 
 #include "core/errors.h"
 #include "core/global.h"
+#include "fileio/compact_sgf.h"
 #include "fileio/finished_game_data.h"
 #include "fileio/sgf.h"
 #include "game/location.h"
@@ -65,6 +66,16 @@ std::string rootComment(const FinishedGameData& data) {
   return out.str();
 }
 
+// A reader takes the first player from the first move, or else from the stones, which are wrong for a handicap game
+// saved before White's first move.
+void writeFirstPlayerIfNotImplied(std::ostream& out, const BoardHistory& hist) {
+  if (!hist.moveHistory.empty()) return;
+  const Board& board = hist.initialBoard;
+  if (hist.initialPla != CompactSgf::firstPlayerOfSetup(board.numStonesOf(P_BLACK), board.numStonesOnBoard())) {
+    out << "PL[" << (hist.initialPla == P_BLACK ? 'B' : 'W') << ']';
+  }
+}
+
 void writeRootNode(std::ostream& out, const BoardHistory& hist, const WriteSgf::Options& options) {
   const Board& board = hist.initialBoard;
   out << ";FF[4]GM[1]SZ[" << board.x_size;
@@ -79,6 +90,7 @@ void writeRootNode(std::ostream& out, const BoardHistory& hist, const WriteSgf::
   WriteSgf::printGameResult(out, hist);
   writeSetupStones(out, "AB", C_BLACK, board);
   writeSetupStones(out, "AW", C_WHITE, board);
+  writeFirstPlayerIfNotImplied(out, hist);
   if (options.gameData != nullptr) writeTextProperty(out, "C", rootComment(*options.gameData));
 }
 

@@ -16,6 +16,10 @@ namespace {
 
 constexpr uInt INFLATE_PIECE_BYTES = 256 * 1024;
 constexpr int WINDOW_BITS_GZIP_OR_ZLIB = 15 + 32;
+// Weights hardly compress, even written as text, so a file that inflates far beyond its size is not a model but a way
+// to exhaust memory: a few megabytes of zeros would take gigabytes.
+constexpr size_t MAX_INFLATION_RATIO = 64;
+constexpr size_t MIN_INFLATED_LIMIT = size_t{64} << 20;
 
 std::string readWholeFileCheckingSha256(const std::string& fileName, const std::string& expectedSha256) {
   std::ifstream in(fileName, std::ios::binary | std::ios::ate);
@@ -55,6 +59,7 @@ std::string gunzip(std::string compressed) {
   stream.next_in = reinterpret_cast<Bytef*>(compressed.data());
   stream.avail_in = static_cast<uInt>(std::min<size_t>(compressed.size(), std::numeric_limits<uInt>::max()));
 
+  const size_t limit = std::max(MIN_INFLATED_LIMIT, compressed.size() * MAX_INFLATION_RATIO);
   std::string content;
   // Binary weights hardly compress, so this usually spares every reallocation.
   content.reserve(compressed.size() + compressed.size() / 4 + INFLATE_PIECE_BYTES);
@@ -66,6 +71,10 @@ std::string gunzip(std::string compressed) {
     stream.avail_out = INFLATE_PIECE_BYTES;
     result = inflate(&stream, Z_FINISH);
     checkInflateResult(result);
+    if (content.size() - stream.avail_out > limit) {
+      throw StringError("Error while ungzipping file, it inflates to more than " + std::to_string(MAX_INFLATION_RATIO) +
+                        " times its size. Invalid model file?");
+    }
   } while (result != Z_STREAM_END && stream.avail_out == 0);
 
   if (result != Z_STREAM_END) throw StringError("Error while ungzipping file, reached unexpected end of input");

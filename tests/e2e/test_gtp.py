@@ -81,7 +81,7 @@ SCRIPTS = {
         set_position b a1 w a2 w b1 => ? Illegal stone placements...
         set_position b pass => ? Expected a space-separated sequence of ... 'b pass': Could not parse vertex: 'pass'
         set_position w a9 b b9
-        printsgf => = ...AB[ba]AW[aa])
+        printsgf => = ...AB[ba]AW[aa]PL[B])
     """,
     "komi and rules": """
         komi 6.3 => ? komi must be an integer or half-integer
@@ -104,7 +104,7 @@ SCRIPTS = {
         play w a1
         undo
         showboard => = ...Next player: White...
-        printsgf => = ...AB[ee][df])
+        printsgf => = ...AB[ee][df]PL[W])
     """,
     "scoring": """
         boardsize 3

@@ -48,6 +48,23 @@ TEST(WriteSgf, LeadingBlackMovesCountAsHandicapAndTheResigningMoveCanBeLeftOut) 
   EXPECT_THAT(written(hist, {.omitResignPlayerMove = true}), EndsWith(";W[ee]C[result=W+R])"));
 }
 
+TEST(WriteSgf, AGameWithoutMovesKeepsItsPlayerToMove) {
+  // Handicap stones with White to move, as after the engine placed them.
+  const std::pair<std::string, std::string> cases[] = {
+      {"(;SZ[5]AB[aa][cc]PL[W])", "AB[aa][cc]PL[W])"},
+      {"(;SZ[5]AB[aa]AW[cc]PL[B])", "AW[cc]PL[B])"},
+      {"(;SZ[5]AB[aa]AW[cc])", "AW[cc])"},
+      {"(;SZ[5]PL[W])", "RU[TrompTaylor]PL[W])"},
+      {"(;SZ[5]AB[aa]PL[W];W[cc])", "AB[aa];W[cc])"},
+  };
+  for (const auto& [text, ending] : cases) {
+    const BoardHistory hist = replay(text);
+    const std::string record = written(hist, {.tryNicerRulesString = true});
+    EXPECT_THAT(record, EndsWith(ending)) << text;
+    EXPECT_EQ(replay(record).initialPla, hist.initialPla) << text;
+  }
+}
+
 TEST(WriteSgf, Results) {
   const auto resultWithKomi = [](const std::string& komi) {
     return WriteSgf::gameResultString(replay("(;SZ[3]KM[" + komi + "];B[bb];W[];B[])"));

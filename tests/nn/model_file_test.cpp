@@ -114,6 +114,9 @@ TEST(ModelFile, SaysWhatIsWrongWithAFile) {
   EXPECT_EQ(loadError(dir.write("m.gz", "")), "Error while ungzipping file, reached unexpected end of input");
   EXPECT_EQ(loadError(dir.write("m.gz", "plain text")),
             "Error while ungzipping file, Z_DATA_ERROR. Invalid model file?");
+  // 64 MiB of zeros take 64 KiB.
+  EXPECT_EQ(loadError(dir.write("m.bin.gz", SeededModel::gzip(std::string((size_t{64} << 20) + 1, '\0')))),
+            "Error while ungzipping file, it inflates to more than 64 times its size. Invalid model file?");
   EXPECT_EQ(loadError(dir.write("m.gz", SeededModel::gzip(binaryOf(smallModel()).substr(0, 200)))),
             "Could neither parse .gz model as .txt.gz model nor as .bin.gz model, errors were:\ninitialConv" +
                 NOT_TEXT + "\ninitialConv" + TOO_FEW_FLOATS);
