@@ -177,7 +177,8 @@ class Board {
   MoveRecord playMoveRecorded(Loc loc, Player pla);
   // Records must be undone in reverse order. Restores everything but the order of the stones within chains.
   void undo(MoveRecord record);
-  // Sets up a position: places, replaces or removes a stone, capturing as a move would, and clears the ko point.
+  // Sets up a position: places, replaces or removes a stone, capturing as a move would, and clears the ko point
+  // unless the point already has that colour.
   // False, and no change, for a location off the board or a colour other than empty, black and white.
   bool setStone(Loc loc, Color color);
   void setSimpleKoLoc(Loc loc) { ko_loc = loc; }

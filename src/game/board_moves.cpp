@@ -104,9 +104,10 @@ void Board::undo(MoveRecord record) {
 
 bool Board::setStone(Loc loc, Color color) {
   if (!isOnBoard(loc) || (color != C_EMPTY && !isPlayer(color))) return false;
+  if (colors[loc] == color) return true;
   if (colors[loc] == C_EMPTY) {
-    if (color != C_EMPTY) playMoveAssumeLegal(loc, color);
-  } else if (colors[loc] != color) {
+    playMoveAssumeLegal(loc, color);
+  } else {
     removeSingleStone(loc);
     if (color != C_EMPTY && !isSuicide(loc, color)) playMoveAssumeLegal(loc, color);
   }

@@ -64,6 +64,18 @@ TEST(Board, SetStoneEditsAPosition) {
   EXPECT_TRUE(board.setStone(at(board, "A2"), C_WHITE));
   EXPECT_EQ(board.toStringSimple('/'), ".X./X../");
   EXPECT_EQ(board.numBlackCaptures + board.numWhiteCaptures, 0);
+
+  // Only an edit that changes a point clears the ko point.
+  Board ko = Board::parseBoard(4, 3, ".XO./XO.O/.XO.", '/');
+  ko.playMoveAssumeLegal(at(ko, "C2"), P_BLACK);
+  const Loc koLoc = at(ko, "B2");
+  ASSERT_EQ(ko.ko_loc, koLoc);
+  for (const auto& [point, color] : {std::pair("C2", C_BLACK), {"A1", C_EMPTY}}) {
+    EXPECT_TRUE(ko.setStone(at(ko, point), color));
+    EXPECT_EQ(ko.ko_loc, koLoc);
+  }
+  EXPECT_TRUE(ko.setStone(at(ko, "A1"), C_WHITE));
+  EXPECT_EQ(ko.ko_loc, Board::NULL_LOC);
 }
 
 TEST(Board, UndoesTheCaptureAndTheSuicideOfTheLargestChain) {

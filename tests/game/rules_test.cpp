@@ -34,6 +34,34 @@ TEST(Rules, ParsesEachFormWithItsDefaults) {
   }
 }
 
+TEST(Rules, ReadsBackWhatItWrites) {
+  for (int ko = 0; ko < 4; ko++) {
+    for (int scoring = 0; scoring < 2; scoring++) {
+      for (int tax = 0; tax < 3; tax++) {
+        for (int bonus = 0; bonus < 3; bonus++) {
+          for (int flags = 0; flags < 8; flags++) {
+            Rules rules{.koRule = static_cast<KoRule>(ko),
+                        .scoringRule = static_cast<ScoringRule>(scoring),
+                        .taxRule = static_cast<TaxRule>(tax),
+                        .multiStoneSuicideLegal = (flags & 1) != 0,
+                        .hasButton = (flags & 2) != 0,
+                        .whiteHandicapBonusRule = static_cast<WhiteHandicapBonusRule>(bonus),
+                        .friendlyPassOk = (flags & 4) != 0,
+                        .komi = 0.5f};
+            ASSERT_EQ(Rules::parseRules(rules.toJson()), rules) << rules.toJson();
+            for (int halves = -300; halves <= 300; halves++) {
+              rules.komi = static_cast<float>(halves) / 2.0f;
+              ASSERT_EQ(Rules::parseRules(rules.toString()), rules) << rules.toString();
+            }
+          }
+        }
+      }
+    }
+  }
+  EXPECT_EQ(Rules::writeTaxRule(static_cast<TaxRule>(3)), "UNKNOWN");
+  EXPECT_EQ(Rules::writeKoRule(static_cast<KoRule>(-1)), "UNKNOWN");
+}
+
 TEST(Rules, ReportsEveryBadTextTheSameWay) {
   const std::string deep = R"({"ko":)" + std::string(100000, '[') + std::string(100000, ']') + "}";
   for (const std::string text : {"", "kosimple", "ko", "sui2", "komi", "komi200000", "komi1e2", " {}", "{",
