@@ -85,9 +85,8 @@ void AutoMatch::gameLoop(MatchResultsFile& results) {
                                                  botWith(pairing.whiteIdx, *pairing.whiteNet), rand);
     const std::unique_ptr<FinishedGameData> game = gameRunner_.runGame(request, logger_);
     if (!game) break;
-    // The result goes first: it is the part that later runs build on.
-    results.write(bots_.specs[pairing.focusIdx].botName, game->bName, game->wName, game->endHist.winner);
     records.write(*game);
+    results.write(bots_.specs[pairing.focusIdx].botName, game->bName, game->wName, game->endHist.winner);
   }
   records.close();
 }
