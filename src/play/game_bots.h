@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "game/types.h"
-#include "play/bot_spec.h"
+#include "play/bot_config.h"
 #include "search/search.h"
 
 // The two players of one game with their searches. A bot that plays itself has one search for both colours.

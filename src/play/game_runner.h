@@ -6,7 +6,7 @@
 
 #include "fileio/finished_game_data.h"
 #include "fileio/position_sample.h"
-#include "play/bot_spec.h"
+#include "play/bot_config.h"
 #include "play/fork_data.h"
 #include "play/game_hooks.h"
 #include "play/game_initializer.h"

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "core/rand.h"
-#include "play/bot_spec.h"
+#include "play/bot_config.h"
 
 class ConfigParser;
 class Logger;

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "play/bot_spec.h"
+#include "play/bot_config.h"
 
 class ConfigParser;
 class QuorinCommandLine;
