@@ -102,7 +102,7 @@ class GtpEngine {
 
   void useSearchStyle(const SearchStyle& style, double playoutDoublingAdvantage, Player avoidQXVDaggerHackPla);
   double playoutDoublingAdvantageFor(Player pla) const;
-  void applyAnalyzeOptions(Player pla, const GtpAnalyzeOptions& options);
+  void applyAnalyzeOptions(const GtpAnalyzeOptions& options);
   AsyncBot::AnalyzeCallback makeAnalyzeCallback(const GtpAnalyzeOptions& options) const;
   Loc searchForMove(const GenMoveRequest& request);
   void requireLegal(Loc loc, Player pla) const;

@@ -50,7 +50,7 @@ Loc GtpEngine::searchForMove(const GenMoveRequest& request) {
     return bot_->genMoveSynchronous(pla, clock(pla), lastSearchFactor_);
   }
 
-  applyAnalyzeOptions(pla, *request.analyze);
+  applyAnalyzeOptions(*request.analyze);
   const AsyncBot::AnalyzeCallback report = makeAnalyzeCallback(*request.analyze);
   const Loc loc =
       bot_->genMoveSynchronousAnalyze(pla, clock(pla), lastSearchFactor_, request.analyze->secondsPerReport, report);
@@ -120,9 +120,9 @@ Loc GtpEngine::applyPassManners(Player pla, Loc loc) {
   return PlayUtils::maybeCleanupBeforePass(settings_.passing, pla, loc, *bot_);
 }
 
-void GtpEngine::applyAnalyzeOptions(Player pla, const GtpAnalyzeOptions& options) {
+void GtpEngine::applyAnalyzeOptions(const GtpAnalyzeOptions& options) {
   // Giving the root to another player forgets the restrictions, so that comes first.
-  if (bot_->getRootPla() != pla) bot_->getSearchStopAndWait().setPlayerAndClearHistory(pla);
+  if (bot_->getRootPla() != options.pla) bot_->getSearchStopAndWait().setPlayerAndClearHistory(options.pla);
   bot_->setAvoidMoveUntilByLoc(options.restrictions.avoidMoveUntilByLocBlack,
                                options.restrictions.avoidMoveUntilByLocWhite);
   bot_->setAlwaysIncludeOwnerMap(options.showOwnership);
@@ -138,7 +138,7 @@ AsyncBot::AnalyzeCallback GtpEngine::makeAnalyzeCallback(const GtpAnalyzeOptions
 void GtpEngine::analyze(const GtpAnalyzeOptions& options) {
   constexpr double LIFTS_EVERY_LIMIT = 1e40;
   useSearchStyle(settings_.analysisStyle, settings_.staticPlayoutDoublingAdvantage, C_EMPTY);
-  applyAnalyzeOptions(options.pla, options);
+  applyAnalyzeOptions(options);
   bot_->analyzeAsync(options.pla, LIFTS_EVERY_LIMIT, options.secondsPerReport, makeAnalyzeCallback(options));
 }
 
