@@ -12,6 +12,7 @@
 #include "diagnostics/search/netless_data.h"
 #include "diagnostics/search/search_checks.h"
 #include "diagnostics/search/search_harness.h"
+#include "search/tree_surgery.h"
 
 namespace {
 
@@ -113,7 +114,7 @@ void checkMoveChoice(Logger& logger) {
 
   // Pretend that exactly one half-life has passed, which is counted in moves on a 19x19 board.
   constexpr int TURN = 16;
-  search.rootHistory.moveHistory.resize(TURN, {Board::NULL_LOC, P_BLACK});
+  TreeSurgery::resizeRootMoveHistory(search, TURN);
   changeParams([&](SearchParams& params) { params.chosenMoveTemperatureHalflife = TURN * 19.0 / OPENING.xSize; });
   printAt("Chosen moves at some intermediate temperature", 1.0, 0.0);
   std::cout << "\n";
