@@ -46,8 +46,8 @@ void searchRepeatedly(benchmark::State& state, Search& search) {
   int64_t numVisits = 0;
   for (auto _ : state) {
     search.clearSearch();
-    search.runWholeSearch(search.rootPla, logger);
-    numVisits += search.lastSearchNumPlayouts;
+    search.runWholeSearch(search.getRootPla(), logger);
+    numVisits += search.getLastSearchNumPlayouts();
   }
   state.SetItemsProcessed(numVisits);
 }

@@ -7,7 +7,7 @@
 class BorrowedSearch {
  public:
   BorrowedSearch(Search& search, const SearchParams& params)
-      : search_(search), ownParams_(search.searchParams), ownIncludeOwnerMap_(search.alwaysIncludeOwnerMap) {
+      : search_(search), ownParams_(search.getParams()), ownIncludeOwnerMap_(search.getAlwaysIncludeOwnerMap()) {
     search_.setParams(params);
   }
   ~BorrowedSearch() {

@@ -42,7 +42,7 @@ std::shared_ptr<const NNOutput> evaluateRaw(NNEvaluator& nnEval, const GamePosit
 }
 
 std::shared_ptr<const NNOutput> evaluateRaw(const Search& bot, const GamePosition& position) {
-  return evaluateRaw(*bot.nnEvaluator, position, bot.searchParams.drawEquivalentWinsForWhite);
+  return evaluateRaw(bot.getNNEvaluator(), position, bot.getParams().drawEquivalentWinsForWhite);
 }
 
 void failIllegalMove(const Search& bot, Logger& logger, const Board& board, Loc loc) {

@@ -58,7 +58,7 @@ void maybeCompensateKomiPartly(GameStart& start, const GameContext& context) {
 
 // The first network of a run learns the meaning of komi from games of random play.
 void maybeScatterKomi(GamePosition& position, const GameContext& context) {
-  const auto playsAtRandom = [&](Player pla) { return context.bots.of(pla).nnEvaluator->isNeuralNetLess(); };
+  const auto playsAtRandom = [&](Player pla) { return context.bots.of(pla).getNNEvaluator().isNeuralNetLess(); };
   if (!context.settings.fancyKomiVarying || !playsAtRandom(P_BLACK) || !playsAtRandom(P_WHITE)) return;
   setKomiNear(position, position.hist.rules.komi + drawKomiNoise(position, RANDOM_PLAY_KOMI_STDEV, context.rand));
 }

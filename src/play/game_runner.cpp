@@ -56,7 +56,7 @@ std::unique_ptr<FinishedGameData> GameRunner::runGame(const GameRequest& request
 
   if (request.forkData != nullptr) {
     ForkData& forkData = *request.forkData;
-    Play::maybeForkGame(*game, forkData, playSettings_, rand, *bots.of(P_BLACK).nnEvaluator);
+    Play::maybeForkGame(*game, forkData, playSettings_, rand, bots.of(P_BLACK).getNNEvaluator());
     if (!fork || fork->kind != ForkKind::SEKI) Play::maybeSekiForkGame(*game, forkData, playSettings_, gameInit_, rand);
     Play::maybeHintForkGame(*game, forkData, start.gameProps);
   }

@@ -116,7 +116,7 @@ class GameLoop {
   }
 
   SearchLimitsThisMove chooseLimits(const Search& bot) {
-    const MoveSituation situation{.params = bot.searchParams,
+    const MoveSituation situation{.params = bot.getParams(),
                                   .position = position_,
                                   .settings = settings_,
                                   .gameProps = gameProps_,

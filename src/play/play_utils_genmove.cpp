@@ -98,7 +98,7 @@ Loc maybeCleanupBeforePass(const PassSettings& settings, Player pla, Loc moveLoc
     return moveLoc;
   }
 
-  const auto& safeArea = bot.getSearch().rootSafeArea;
+  const auto& safeArea = bot.getSearch().getRootSafeArea();
   for (Loc loc : board.points()) {
     if (board.colors[loc] == C_EMPTY && safeArea[loc] == pla && board.isAdjacentToPla(loc, opponentOf(pla)) &&
         hist.isLegal(board, loc, pla)) {
@@ -121,7 +121,7 @@ Loc maybeFriendlyPass(const PassSettings& settings, Player pla, Loc moveLoc, Sea
   const Player opp = opponentOf(pla);
   if (cleaned.isAdjacentToPla(moveLoc, opp) || cleaned.wouldBeCapture(moveLoc, opp)) return moveLoc;
 
-  BorrowedSearch search(bot, makeOwnershipSearchParams(bot.searchParams, numVisits));
+  BorrowedSearch search(bot, makeOwnershipSearchParams(bot.getParams(), numVisits));
   const ReportedSearchValues afterPass = searchAfter({.loc = Board::PASS_LOC, .pla = pla}, root, search, logger);
   const ReportedSearchValues afterMove = searchAfter({.loc = moveLoc, .pla = pla}, root, search, logger);
   return isAboutAsGoodFor(pla, afterPass, afterMove) ? Board::PASS_LOC : moveLoc;
@@ -141,9 +141,9 @@ void printGenmoveLog(std::ostream& out, const AsyncBot& bot, const NNEvaluator& 
   out << bot.getRootHist().rules << "\n";
   if (!std::isnan(timeTaken)) out << "Time taken: " << timeTaken << "\n";
   out << "Root visits: " << search.getRootVisits() << "\n";
-  out << "New playouts: " << search.lastSearchNumPlayouts << "\n";
+  out << "New playouts: " << search.getLastSearchNumPlayouts() << "\n";
   EvaluatorStats::print(nnEval, out);
-  if (const double advantage = search.searchParams.playoutDoublingAdvantage; advantage != 0.0) {
+  if (const double advantage = search.getParams().playoutDoublingAdvantage; advantage != 0.0) {
     const bool favoursOpponent = search.getRootPla() == opponentOf(search.getPlayoutDoublingAdvantagePla());
     out << "PlayoutDoublingAdvantage: " << (favoursOpponent ? -advantage : advantage) << "\n";
   }

@@ -90,10 +90,11 @@ Rules genRandomRules(Rand& rand) {
 
 void playExtraBlack(Search& bot, int numExtraBlack, Board& board, BoardHistory& hist, double temperature, Rand& rand) {
   const Rules rules = hist.rules;
-  const EvalInputParams inputParams{.drawEquivalentWinsForWhite = bot.searchParams.drawEquivalentWinsForWhite};
+  const EvalInputParams inputParams{.drawEquivalentWinsForWhite = bot.getParams().drawEquivalentWinsForWhite};
   NNResultBuf buf;
   for (int i = 0; i < numExtraBlack; i++) {
-    bot.nnEvaluator->evaluate(board, hist, P_BLACK, inputParams, buf, /*skipCache=*/false, /*includeOwnerMap=*/false);
+    bot.getNNEvaluator().evaluate(board, hist, P_BLACK, inputParams, buf, /*skipCache=*/false,
+                                  /*includeOwnerMap=*/false);
     const Loc loc = chooseRandomPolicyMove(*buf.result, board, hist, P_BLACK, rand,
                                            {.temperature = temperature, .allowPass = false});
     if (loc == Board::NULL_LOC) break;

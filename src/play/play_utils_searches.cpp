@@ -77,7 +77,7 @@ SearchParams makeOwnershipSearchParams(const SearchParams& params, int64_t numVi
 
 ReportedSearchValues getRootValuesAtKomi(Search& bot, const Board& board, const BoardHistory& hist, Player pla,
                                          int64_t numVisits, Logger& logger, const GameInitProperties& gameProps) {
-  SearchParams params = makeQuickSearchParams(bot.searchParams, numVisits);
+  SearchParams params = makeQuickSearchParams(bot.getParams(), numVisits);
   if (gameProps.playoutDoublingAdvantage != 0.0 && isPlayer(gameProps.playoutDoublingAdvantagePla)) {
     params.playoutDoublingAdvantage = gameProps.playoutDoublingAdvantage;
     params.playoutDoublingAdvantagePla = gameProps.playoutDoublingAdvantagePla;
@@ -95,7 +95,7 @@ float computeLead(const KomiJudges& judges, const Board& board, const BoardHisto
 
 std::vector<double> computeOwnership(Search& bot, const Board& board, const BoardHistory& hist, Player pla,
                                      int64_t numVisits, Logger& logger) {
-  BorrowedSearch borrowed(bot, makeOwnershipSearchParams(bot.searchParams, numVisits));
+  BorrowedSearch borrowed(bot, makeOwnershipSearchParams(bot.getParams(), numVisits));
   bot.setAlwaysIncludeOwnerMap(true);
   return borrowed.run(board, hist, pla, logger).getAverageTreeOwnership(OWNERSHIP_MIN_WEIGHT);
 }

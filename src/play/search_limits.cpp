@@ -140,7 +140,7 @@ SearchLimitsThisMove computeSearchLimits(const MoveSituation& situation, Rand& r
 }
 
 Loc searchWithLimits(Search& bot, const SearchLimitsThisMove& limits, const PlaySettings& settings, Logger& logger) {
-  const SearchParams ownParams = bot.searchParams;
+  const SearchParams ownParams = bot.getParams();
   SearchParams params = getParamsWithin(ownParams, limits);
   if (settings.forSelfPlay) params.useLcbForSelection = false;
 

@@ -62,7 +62,7 @@ void AnalysisData::writePVVisitsUpToPhaseEnd(std::ostream& out, const Board& boa
 }
 
 double PlayUtils::getWinrateWithLcbMargin(const Search& search, const AnalysisData& data, Player pla) {
-  const SearchParams& params = search.searchParams;
+  const SearchParams& params = search.getParams();
   const double winrate = (data.winLossValue + 1.0) * 0.5;
   const double margin = params.winLossUtilityFactor / (params.maxUtility() + 1e-20) * 0.5 * data.radius;
   return pla == P_WHITE ? winrate - margin : winrate + margin;

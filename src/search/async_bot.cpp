@@ -95,7 +95,7 @@ void AsyncBot::genMoveAsyncAnalyze(Player movePla, int searchId, const TimeContr
   if (failure_) std::rethrow_exception(failure_);
   if (isKilled_) return;
 
-  if (movePla != search_.rootPla) search_.setPlayerAndClearHistory(movePla);
+  if (movePla != search_.getRootPla()) search_.setPlayerAndClearHistory(movePla);
   start({.search = {.timeControls = timeControls,
                     .searchFactor = searchFactor,
                     .onSearchBegun = std::move(onSearchBegun)},

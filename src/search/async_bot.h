@@ -35,10 +35,10 @@ class AsyncBot {
   // ---- These leave a running search alone. ----
 
   const Search& getSearch() const { return search_; }
-  const Board& getRootBoard() const { return search_.rootBoard; }
-  const BoardHistory& getRootHist() const { return search_.rootHistory; }
-  Player getRootPla() const { return search_.rootPla; }
-  const SearchParams& getParams() const { return search_.searchParams; }
+  const Board& getRootBoard() const { return search_.getRootBoard(); }
+  const BoardHistory& getRootHist() const { return search_.getRootHist(); }
+  Player getRootPla() const { return search_.getRootPla(); }
+  const SearchParams& getParams() const { return search_.getParams(); }
   bool isLegalStrict(Loc loc, Player pla) const { return search_.isLegalStrict(loc, pla); }
   // Null unless the bot has failed.
   std::exception_ptr getFailure() const;

@@ -126,6 +126,25 @@ class Search {
   int getPos(Loc loc) const;
   Player getPlayoutDoublingAdvantagePla() const;
 
+  // ---- Settings and what the last search left. ----
+
+  // What the constructor and the setters gave. They change only while no search runs, so any thread may read them
+  // while one does.
+  const SearchParams& getParams() const { return searchParams; }
+  // Not owned: whoever gave it keeps it alive. Safe for concurrent use, as every evaluator is.
+  NNEvaluator& getNNEvaluator() const { return *nnEvaluator; }
+  Loc getRootHintLoc() const { return rootHintLoc; }
+  bool getAlwaysIncludeOwnerMap() const { return alwaysIncludeOwnerMap; }
+
+  // By location, the owner of each pass-alive area of the root when the last search began. Fixed while a search runs.
+  const Area& getRootSafeArea() const { return rootSafeArea; }
+  // These two change as a search ends: read them on the controlling thread, or while no search runs.
+  // The playouts of the last search, 0 before the first.
+  int64_t getLastSearchNumPlayouts() const { return lastSearchNumPlayouts; }
+  // The seconds of searching that the tree already holds: what the searches since the tree began took, scaled down as
+  // moves are played.
+  double getEffectiveSearchTimeCarriedOver() const { return effectiveSearchTimeCarriedOver; }
+
   // ---- Searching. ----
 
   // Searches on the calling thread and numSearchThreads - 1 others until a limit is reached or shouldStopNow is set,

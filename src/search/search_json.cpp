@@ -21,7 +21,7 @@ class AnalysisJsonWriter {
         board_(board),
         history_(history),
         options_(options),
-        side_(sideOf(options.perspective, search.rootPla)) {}
+        side_(sideOf(options.perspective, search.getRootPla())) {}
 
   json moveInfo(const AnalysisData& data) const {
     json info = {
@@ -35,13 +35,13 @@ class AnalysisJsonWriter {
         {"scoreLead", fromSideOf(side_, data.lead)},
         {"scoreStdev", data.scoreStdev},
         {"prior", data.policyPrior},
-        {"lcb", winrateFromSideOf(side_, PlayUtils::getWinrateWithLcbMargin(search_, data, search_.rootPla))},
+        {"lcb", winrateFromSideOf(side_, PlayUtils::getWinrateWithLcbMargin(search_, data, search_.getRootPla()))},
         {"utilityLcb", fromSideOf(side_, data.lcb)},
         {"order", data.order},
     };
 
     const size_t pvLen = options_.preventEncore && data.pvContainsPass()
-                             ? data.getPVLenUpToPhaseEnd(board_, history_, search_.rootPla)
+                             ? data.getPVLenUpToPhaseEnd(board_, history_, search_.getRootPla())
                              : data.pv.size();
     json& pv = info["pv"] = json::array();
     for (size_t i = 0; i < pvLen; i++) pv.push_back(Location::toString(data.pv[i], board_));
@@ -51,11 +51,11 @@ class AnalysisJsonWriter {
   }
 
   json rootInfo(const ReportedSearchValues& values) const {
-    const Hash128 thisHash = board_.getSituationHashWithSimpleKo(search_.rootPla);
+    const Hash128 thisHash = board_.getSituationHashWithSimpleKo(search_.getRootPla());
     Hash128 symHash = thisHash;
     for (int symmetry = 1; symmetry < SymmetryHelpers::NUM_SYMMETRIES; symmetry++) {
       const Board image = SymmetryHelpers::applySymmetryToBoard(board_, symmetry);
-      symHash = std::min(symHash, image.getSituationHashWithSimpleKo(search_.rootPla));
+      symHash = std::min(symHash, image.getSituationHashWithSimpleKo(search_.getRootPla()));
     }
     return {
         {"visits", values.visits},

@@ -55,7 +55,7 @@ TEST_F(PlayUtilsSearch, KomiAndLeadFollowTheCountForEitherPlayerToMove) {
     EXPECT_NEAR(computeLead(judges, game.board, game.hist, pla), 3 + 7.5, 0.01);
     adjustKomiToEven(judges, game.board, game.hist, pla, rand);
     EXPECT_EQ(game.hist.rules.komi, -3.0f);
-    EXPECT_EQ(bot.searchParams, params);
+    EXPECT_EQ(bot.getParams(), params);
     EXPECT_EQ(bot.getRootNode(), nullptr);
   }
 }
@@ -72,8 +72,8 @@ TEST_F(PlayUtilsSearch, AFailedSearchGivesTheBotItsSettingsBack) {
   const Board tooLarge(20, 20);
   EXPECT_THROW(computeOwnership(bot, tooLarge, BoardHistory(tooLarge, P_BLACK, {}, 0), P_BLACK, 5, logger),
                StringError);
-  EXPECT_EQ(bot.searchParams, params);
-  EXPECT_FALSE(bot.alwaysIncludeOwnerMap);
+  EXPECT_EQ(bot.getParams(), params);
+  EXPECT_FALSE(bot.getAlwaysIncludeOwnerMap());
 }
 
 TEST_F(PlayUtilsSearch, SearchAndScoringBothFindTheDeadStone) {
@@ -128,7 +128,7 @@ TEST_F(PlayUtilsSearch, AnswersAPassWithAPassOnlyWhenAllowedAndNothingIsLost) {
     EXPECT_EQ(maybeFriendlyPass(c.settings, P_BLACK, game.at("B2"), bot, 1, logger), game.at(c.expected));
     EXPECT_EQ(bot.getRootPla(), P_BLACK);
     EXPECT_EQ(bot.getRootHist().moveHistory, game.hist.moveHistory);
-    EXPECT_EQ(bot.searchParams, params);
+    EXPECT_EQ(bot.getParams(), params);
   }
 }
 

@@ -99,8 +99,8 @@ TEST_F(SearchLimitsTest, TheLimitsHoldForOneSearchOnly) {
                                     .hintLoc = locOf(position, "A1")};
   EXPECT_TRUE(position.isLegal(Play::searchWithLimits(bot, limits, settings, logger)));
   EXPECT_EQ(bot.getRootVisits(), 30);
-  EXPECT_EQ(bot.searchParams, params);
-  EXPECT_EQ(bot.rootHintLoc, Board::NULL_LOC);
+  EXPECT_EQ(bot.getParams(), params);
+  EXPECT_EQ(bot.getRootHintLoc(), Board::NULL_LOC);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "core/logger.h"
 #include "play/game_fixtures.h"
 #include "search/search.h"
+#include "search/tree_surgery.h"
 #include "support/test_evaluator.h"
 
 namespace {
@@ -113,7 +114,12 @@ TEST(PolicyTarget, CountsAreScaledIntoSixteenBits) {
     bot.setPosition(position.pla, position.board, position.hist);
     bot.runWholeSearch(position.pla, logger);
     // As if the search had been very long.
-    if (topCount == 30000) bot.rootNode->children.front()->stats.weightSum = 1e6;
+    if (topCount == 30000) {
+      SearchNode& top = *TreeSurgery::root(bot).children.front();
+      NodeStats stats = top.getStats();
+      stats.weightSum = 1e6;
+      TreeSurgery::setStats(top, stats);
+    }
     const std::vector<PolicyTargetMove> target = Play::extractPolicyTarget(bot, *bot.getRootNode());
     EXPECT_EQ(std::ranges::max(target, {}, &PolicyTargetMove::policyTarget).policyTarget, topCount);
   }

@@ -41,7 +41,7 @@ TEST_F(AsyncBotTest, AMoveRequestBuildsOnWhatWasPondered) {
   bot->ponder();
   bot->waitForSearchToEnd();
   bot->genMoveSynchronous(P_BLACK, {});
-  EXPECT_EQ(bot->getSearch().lastSearchNumPlayouts, 20);
+  EXPECT_EQ(bot->getSearch().getLastSearchNumPlayouts(), 20);
 }
 
 TEST_F(AsyncBotTest, CanBeStoppedFromItsCallbacksAndKilled) {
@@ -108,7 +108,7 @@ TEST_F(AsyncBotTest, AFailureReachesAnAsynchronousCaller) {
 
 void reportEverything(const Search& search) {
   nlohmann::json json;
-  search.getAnalysisJson(search.rootBoard, search.rootHistory,
+  search.getAnalysisJson(search.getRootBoard(), search.getRootHist(),
                          {.analysisPVLen = 5, .includePolicy = true, .includeOwnership = true}, json);
   std::ostringstream out;
   search.printTree(out, search.getRootNode(), {.maxDepth = 2, .maxChildrenToShow = 3, .printSqs = true}, C_EMPTY);

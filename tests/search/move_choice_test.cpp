@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "search/search_fixture.h"
+#include "search/tree_surgery.h"
 #include "support/errors.h"
 
 namespace {
@@ -31,21 +32,24 @@ class ConstructedTree : public SearchFixture {
     auto search = makeSearch(PlayedGame(Board(5, 5), rules, pla), params);
     search->setAlwaysIncludeOwnerMap(true);
     run(*search);
-    SearchNode& root = *search->rootNode;
-    rootOutput = std::make_shared<NNOutput>(*root.nnOutput);
+    SearchNode& root = TreeSurgery::root(*search);
+    rootOutput = std::make_shared<NNOutput>(*search->getRootNNOutput());
     std::ranges::fill(rootOutput->policyProbs.values(), NNPolicy::ILLEGAL);
     std::ranges::fill(rootOutput->whiteOwnerMap->values(), 0.0f);
-    root.nnOutput = rootOutput;
-    root.stats = {};
-    addSamples(root.stats, 1, 0.0, 0.0);
+    TreeSurgery::setOutput(root, rootOutput);
+    NodeStats rootStats;
+    addSamples(rootStats, 1, 0.0, 0.0);
 
     for (const Child& child : children) {
-      SearchNode& node = root.addChild(Location::ofString(child.move, search->rootBoard), 0);
+      SearchNode& node = TreeSurgery::addChild(root, Location::ofString(child.move, search->getRootBoard()));
       rootOutput->policyProbs.values()[node.policyIdx] = child.prior;
-      for (NodeStats* stats : {&node.stats, &root.stats}) {
+      NodeStats childStats;
+      for (NodeStats* stats : {&childStats, &rootStats}) {
         addSamples(*stats, child.visits, fromSideOf(pla, child.selfUtility), child.stdev);
       }
+      TreeSurgery::setStats(node, childStats);
     }
+    TreeSurgery::setStats(root, rootStats);
     return search;
   }
 
@@ -58,7 +62,7 @@ class ConstructedTree : public SearchFixture {
   }
 
   void runOnePlayout(Search& search) {
-    search.searchParams.maxVisits = search.getRootVisits() + 1;
+    changeParams(search, [&](SearchParams& params) { params.maxVisits = search.getRootVisits() + 1; });
     run(search);
   }
 
@@ -68,7 +72,9 @@ class ConstructedTree : public SearchFixture {
     return values;
   }
 
-  static std::string choice(Search& search) { return Location::toString(search.getChosenMoveLoc(), search.rootBoard); }
+  static std::string choice(Search& search) {
+    return Location::toString(search.getChosenMoveLoc(), search.getRootBoard());
+  }
 
   const std::vector<Child> three = {{"A1", 0.5f, 100, 0.2}, {"B1", 0.3f, 50, 0.1}, {"pass", 0.1f, 10, -0.5}};
   std::shared_ptr<NNOutput> rootOutput;
@@ -102,7 +108,7 @@ TEST_F(ConstructedTree, TheNextPlayoutTakesTheMoveOfHighestSelectionValue) {
     for (const Player pla : {P_BLACK, P_WHITE}) {
       const auto search = build({three[0], three[1], {"C1", NNPolicy::ILLEGAL, 0}}, PLAIN, pla);
       rootOutput->policyProbs.values()[0] = 0.02f;
-      search->rootNode->children.front()->addVirtualLosses(c.virtualLossesOfFirst);
+      TreeSurgery::root(*search).children.front()->addVirtualLosses(c.virtualLossesOfFirst);
       search->setParamsNoClearing(c.params);
       runOnePlayout(*search);
       const SearchNode* child = childAt(*search, c.move);
@@ -116,16 +122,16 @@ TEST_F(ConstructedTree, WeighsAnEvaluationByItsPredictedError) {
   for (const auto& [error, weight] : {std::pair(0.0f, 8.0), {0.375f, 0.5}}) {
     const auto search = build({});
     rootOutput->shorttermWinlossError = error;
-    search->searchParams.useUncertainty = true;
+    changeParams(*search, [](SearchParams& params) { params.useUncertainty = true; });
     runOnePlayout(*search);
-    EXPECT_NEAR(search->rootNode->stats.weightSum, 1 + weight, 1e-9);
+    EXPECT_NEAR(search->getRootNode()->getStats().weightSum, 1 + weight, 1e-9);
   }
 }
 
 // At the first turn the early temperature holds alone, and one of 2 turns odds of 4 to 1 into 2 to 1.
 TEST_F(ConstructedTree, FlattensTheRootPolicyByItsTemperature) {
   const auto search = build({{"A5", 0.8f, 2}, {"B5", 0.2f, 2}});
-  search->searchParams.rootPolicyTemperatureEarly = 2;
+  changeParams(*search, [](SearchParams& params) { params.rootPolicyTemperatureEarly = 2; });
   runOnePlayout(*search);
   EXPECT_THAT(search->getRootNNOutput()->getPolicyProbsMaybeNoised().values().first(3),
               ElementsAre(testing::FloatEq(2.0f / 3), testing::FloatEq(1.0f / 3), NNPolicy::ILLEGAL));
@@ -222,7 +228,7 @@ TEST_F(ConstructedTree, ShowsUnweightedAndUntriedMovesAtTheFirstPlayUtility) {
   const std::vector<AnalysisData> records = search->getAnalysisData(10, true, 5);
   std::vector<std::string> moves;
   for (const AnalysisData& data : records) {
-    moves.push_back(Location::toString(data.move, search->rootBoard));
+    moves.push_back(Location::toString(data.move, search->getRootBoard()));
     // The parent's 0.2, less 0.2 * sqrt(0.25).
     EXPECT_NEAR(data.utility, data.order == 0 ? 0.3 : 0.1, 1e-6);
     EXPECT_NEAR(data.weightFactor, data.order == 0 ? 2 : 0, 1e-6);
@@ -245,8 +251,8 @@ TEST_F(ConstructedTree, PrintsTheTreeWithinItsLimits) {
   EXPECT_EQ(text({}), root + "---White(v)---\n" + first + second);
   EXPECT_EQ(text({.minVisitsPropToShow = 0.9}), root + "---White(v)---\n" + first);
   EXPECT_EQ(text({.maxDepth = 0}), root);
-  EXPECT_EQ(text(TreePrintOptions().withBranch(search->rootBoard, "pass")), root + second + "---Black(^)---\n");
-  EXPECT_EQ(text(TreePrintOptions().withBranch(search->rootBoard, "E5")), root);
+  EXPECT_EQ(text(TreePrintOptions().withBranch(search->getRootBoard(), "pass")), root + second + "---Black(^)---\n");
+  EXPECT_EQ(text(TreePrintOptions().withBranch(search->getRootBoard(), "E5")), root);
 }
 
 TEST_F(ConstructedTree, ReportsNothingBeforeTheRootIsEvaluated) {
@@ -270,7 +276,7 @@ TEST_F(ConstructedTree, WritesJsonFromTheSideAskedFor) {
   for (const Player perspective : {C_EMPTY, P_BLACK, P_WHITE}) {
     nlohmann::json out;
     ASSERT_TRUE(search->getAnalysisJson(
-        search->rootBoard, search->rootHistory,
+        search->getRootBoard(), search->getRootHist(),
         {.perspective = perspective, .includePolicy = true, .includeOwnership = true, .includePVVisits = true}, out));
     const double sign = perspective == P_WHITE ? 1 : -1;
     const nlohmann::json& best = out["moveInfos"][0];
@@ -292,7 +298,7 @@ TEST_F(ConstructedTree, AveragesOwnershipOverTheHeavyNodes) {
   for (int i = 0; i < 3; i++) {
     auto output = std::make_shared<NNOutput>(*rootOutput);
     output->whiteOwnerMap->values()[i] = 1.0f;
-    search->rootNode->children[i]->nnOutput = output;
+    TreeSurgery::setOutput(*TreeSurgery::root(*search).children[i], output);
   }
   const std::vector<double> ownership = search->getAverageTreeOwnership(3.0);
   EXPECT_THAT(std::span(ownership).first(3), ElementsAre(DoubleNear(24.0 / 31, 1e-9), DoubleNear(6.0 / 31, 1e-9), 0));
@@ -313,22 +319,23 @@ TEST_F(ConstructedTree, SpendsTimeByTheTurnAndStopsOnceTheMoveIsDecided) {
   const TimeControls clock = TimeControls::absoluteTime(219);
   const auto search = build({{"A1", 0.5f, 1000, 0.2}, {"B1", 0.3f, 50, 0.1}});
   const auto limitAfter = [&](double timeUsed) { return search->recomputeSearchTimeLimit(clock, timeUsed, 1, 1051); };
-  const double recommended = clock.getTime(search->rootBoard, 0).recommendedTime;
+  const double recommended = clock.getTime(search->getRootBoard(), 0).recommendedTime;
   EXPECT_EQ(limitAfter(0), recommended);
 
-  SearchParams& params = search->searchParams;
-  params.futileVisitsThreshold = 0.5;
+  changeParams(*search, [](SearchParams& params) { params.futileVisitsThreshold = 0.5; });
   EXPECT_EQ(limitAfter(0.6 * recommended), recommended);
   EXPECT_LT(limitAfter(0.8 * recommended), 0.8 * recommended);
 
-  params.midgameTimeFactor = 2;
-  params.midgameTurnPeakTime = params.endgameTurnTimeDecay = 0;
+  changeParams(*search, [](SearchParams& params) {
+    params.midgameTimeFactor = 2;
+    params.midgameTurnPeakTime = params.endgameTurnTimeDecay = 0;
+  });
   EXPECT_EQ(limitAfter(0), 2 * recommended);
-  search->rootHistory.setInitialTurnNumber(1);
+  TreeSurgery::setInitialTurnNumber(*search, 1);
   EXPECT_EQ(limitAfter(0), recommended);
 
-  search->effectiveSearchTimeCarriedOver = recommended;
-  params.futileVisitsThreshold = 0;
+  TreeSurgery::setTimeCarriedOver(*search, recommended);
+  changeParams(*search, [](SearchParams& params) { params.futileVisitsThreshold = 0; });
   EXPECT_NEAR(limitAfter(0), recommended * std::log(2.0) / 6, 1e-9);
 }
 

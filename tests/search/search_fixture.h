@@ -2,12 +2,14 @@
 
 #include <gmock/gmock.h>
 
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
 
 #include "core/logger.h"
 #include "search/search.h"
+#include "search/tree_surgery.h"
 #include "support/played_game.h"
 #include "support/test_evaluator.h"
 
@@ -22,12 +24,19 @@ class SearchFixture : public testing::Test {
     return search;
   }
 
-  void run(Search& search) { search.runWholeSearch(search.rootPla, logger); }
+  void run(Search& search) { search.runWholeSearch(search.getRootPla(), logger); }
 
   std::unique_ptr<Search> searched(const PlayedGame& game, const SearchParams& params) {
     auto search = makeSearch(game, params);
     run(*search);
     return search;
+  }
+
+  // Keeps the tree.
+  static void changeParams(Search& search, const std::function<void(SearchParams&)>& change) {
+    SearchParams params = search.getParams();
+    change(params);
+    search.setParamsNoClearing(params);
   }
 
   static std::string treeText(const Search& search, const TreePrintOptions& options = {}, Player side = P_WHITE) {
@@ -37,20 +46,20 @@ class SearchFixture : public testing::Test {
   }
 
   static const SearchNode* childAt(const Search& search, const std::string& move) {
-    for (const auto& child : search.rootNode->children) {
-      if (child->prevMoveLoc == Location::ofString(move, search.rootBoard)) return child.get();
+    for (const auto& child : search.getRootNode()->children) {
+      if (child->prevMoveLoc == Location::ofString(move, search.getRootBoard())) return child.get();
     }
     return nullptr;
   }
 
   // Every playout through a node ended there or went on to a child, and none is still under way.
-  static void expectVisitsAddUp(Search& search) {
-    forEachNodeBottomUp(*search.rootNode, [](const SearchNode& node) {
+  static void expectVisitsAddUp(const Search& search) {
+    TreeSurgery::forEachNode(search, [](const SearchNode& node) {
       EXPECT_EQ(node.virtualLosses, 0);
       int64_t visits = 1;
-      for (const auto& child : node.children) visits += child->stats.visits;
+      for (const auto& child : node.children) visits += child->getVisits();
       if (node.nnOutput) {
-        EXPECT_EQ(node.stats.visits, visits);
+        EXPECT_EQ(node.getVisits(), visits);
       }
     });
   }

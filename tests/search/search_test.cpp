@@ -20,7 +20,7 @@ class SearchTest : public SearchFixture {
 TEST_F(SearchTest, AccountsForEveryVisitOnAnyNumberOfThreads) {
   for (const int numThreads : {1, 8}) {
     const auto search = searched(PlayedGame(Board(4, 4)), elaborateParams(1500, numThreads));
-    EXPECT_EQ(search->getRootVisits(), search->lastSearchNumPlayouts);
+    EXPECT_EQ(search->getRootVisits(), search->getLastSearchNumPlayouts());
     EXPECT_GE(search->getRootVisits(), 1500);
     EXPECT_LT(search->getRootVisits(), 1500 + numThreads);
     expectVisitsAddUp(*search);
@@ -32,7 +32,7 @@ TEST_F(SearchTest, WithoutWeightingTheRootIsTheMeanOfAllEvaluations) {
   const auto search = searched(PlayedGame(Board(19, 19)), {.valueWeightExponent = 0, .maxVisits = 300});
   double winSum = 0;
   double leadSum = 0;
-  forEachNodeBottomUp(*search->rootNode, [&](const SearchNode& node) {
+  TreeSurgery::forEachNode(*search, [&](const SearchNode& node) {
     winSum += node.nnOutput->whiteWinProb;
     leadSum += node.nnOutput->whiteLead;
   });
@@ -65,8 +65,8 @@ TEST_F(SearchTest, ObeysItsLimitsAndTheirFactors) {
     const auto search = makeSearch(PlayedGame(empty).play(moves), params);
     std::atomic<bool> shouldStopNow = false;
     search->runWholeSearch(logger, shouldStopNow, request);
-    EXPECT_EQ(search->lastSearchNumPlayouts, numPlayouts);
-    EXPECT_TRUE(search->isLegalStrict(search->getChosenMoveLoc(), search->rootPla)) << numPlayouts;
+    EXPECT_EQ(search->getLastSearchNumPlayouts(), numPlayouts);
+    EXPECT_TRUE(search->isLegalStrict(search->getChosenMoveLoc(), search->getRootPla())) << numPlayouts;
   }
 }
 
@@ -75,7 +75,7 @@ TEST_F(SearchTest, FindsTheWinningMoveByTheRulesAlone) {
   for (const Player pla : {P_BLACK, P_WHITE}) {
     for (const SearchParams& params : {SearchParams{.maxVisits = 2000}, elaborateParams(2000, 4)}) {
       const auto search = searched(PlayedGame(Board(3, 1), {.komi = 0.5f}, pla), params);
-      EXPECT_EQ(Location::toString(search->getChosenMoveLoc(), search->rootBoard), "B1");
+      EXPECT_EQ(Location::toString(search->getChosenMoveLoc(), search->getRootBoard()), "B1");
       EXPECT_GT(fromSideOf(pla, search->getRootValuesRequireSuccess().winLossValue), 0.8);
     }
   }
@@ -105,21 +105,21 @@ TEST_F(SearchTest, TheSameSeedsGiveTheSameTreeOnAnyGrid) {
 TEST_F(SearchTest, KeepsTheSubtreeOfTheMovePlayed) {
   const auto search = searched(empty, {.maxVisits = 200, .treeReuseCarryOverTimeFactor = 0.5});
   const AnalysisData best = search->getAnalysisData(0, false, 0).front();
-  search->effectiveSearchTimeCarriedOver = 400;
+  TreeSurgery::setTimeCarriedOver(*search, 400);
 
   EXPECT_FALSE(search->makeMove(Board::NULL_LOC, P_BLACK));
   EXPECT_EQ(search->getRootVisits(), 200);
   ASSERT_TRUE(search->makeMove(best.move, P_BLACK));
   EXPECT_EQ(search->getRootNode(), best.node);
-  EXPECT_EQ(search->effectiveSearchTimeCarriedOver, best.numVisits);
+  EXPECT_EQ(search->getEffectiveSearchTimeCarriedOver(), best.numVisits);
 
   EXPECT_FALSE(search->getRootNNOutput()->whiteOwnerMap);
   run(*search);
   EXPECT_TRUE(search->getRootNNOutput()->whiteOwnerMap);
-  EXPECT_EQ(search->lastSearchNumPlayouts, 200 - best.numVisits);
+  EXPECT_EQ(search->getLastSearchNumPlayouts(), 200 - best.numVisits);
   expectVisitsAddUp(*search);
   run(*search);
-  EXPECT_EQ(search->lastSearchNumPlayouts, 0);
+  EXPECT_EQ(search->getLastSearchNumPlayouts(), 0);
 }
 
 TEST_F(SearchTest, ClearsTheTreeOnlyWhenItNoLongerHolds) {
@@ -145,7 +145,7 @@ TEST_F(SearchTest, ClearsTheTreeOnlyWhenItNoLongerHolds) {
     const auto search =
         searched(PlayedGame(Board(3, 3)),
                  {.rootFpuLossProp = -1, .conservativePass = true, .playoutDoublingAdvantage = 1, .maxVisits = 300});
-    ASSERT_EQ(search->rootNode->numChildren(), 10);
+    ASSERT_EQ(search->getRootNode()->numChildren(), 10);
     c.change(*search);
     EXPECT_EQ(search->getRootVisits() > 0, c.keepsTree) << &c - cases;
   }
@@ -157,7 +157,7 @@ TEST_F(SearchTest, DropsUselessMovesOnceTheOpponentKeepsPassing) {
   const auto search = searched(game, {.fpuReductionMax = 0, .rootFpuLossProp = -1, .maxVisits = 200});
   ASSERT_NE(childAt(*search, "C5"), nullptr);
 
-  search->searchParams.rootPruneUselessMoves = true;
+  changeParams(*search, [](SearchParams& params) { params.rootPruneUselessMoves = true; });
   search->beginSearch(false);
   EXPECT_LT(search->getRootVisits(), 200);
   expectVisitsAddUp(*search);
@@ -166,12 +166,12 @@ TEST_F(SearchTest, DropsUselessMovesOnceTheOpponentKeepsPassing) {
   EXPECT_NE(childAt(*search, "C2"), nullptr);
 
   // A useless move is still better than none.
-  search->rootNode->children.clear();
+  TreeSurgery::removeChildren(TreeSurgery::root(*search));
   auto output = std::make_shared<NNOutput>(*search->getRootNNOutput());
   const Loc useless = Location::ofString("C5", board);
   std::ranges::fill(output->policyProbs.values(), 0.0f);
   output->policyProbs.values()[output->policyProbs.indexOfMove(useless)] = 1.0f;
-  search->rootNode->nnOutput = output;
+  TreeSurgery::setOutput(TreeSurgery::root(*search), output);
   EXPECT_EQ(search->getChosenMoveLoc(), useless);
 }
 
@@ -181,13 +181,13 @@ TEST_F(SearchTest, AvoidsMovesDownToTheirDepth) {
   avoid[Location::ofString("C3", empty.board)] = 0;
   search->setAvoidMoveUntilByLoc(avoid, avoid);
   run(*search);
-  ASSERT_EQ(search->rootNode->numChildren(), 1);
+  ASSERT_EQ(search->getRootNode()->numChildren(), 1);
   EXPECT_GT(childAt(*search, "C3")->numChildren(), 1);
 }
 
 TEST_F(SearchTest, SearchesTheHintNearlyAsMuchAsTheFavourite) {
   const auto search = makeSearch(PlayedGame(Board(3, 1), {.komi = 0.5f}), {.maxVisits = 1000});
-  search->setRootHintLoc(Location::ofString("A1", search->rootBoard));
+  search->setRootHintLoc(Location::ofString("A1", search->getRootBoard()));
   run(*search);
   EXPECT_GT(childAt(*search, "A1")->getVisits(), 0.75 * childAt(*search, "B1")->getVisits());
   EXPECT_FALSE(search->getRootRawPolicy() == search->getRootNNOutput()->getPolicyProbsMaybeNoised());
@@ -212,9 +212,9 @@ TEST_F(SearchTest, DetectsAMirrorAndExpectsItToGoOn) {
   EXPECT_FALSE(AntiMirror(tooSoon.board, tooSoon.hist, P_BLACK).isActive());
 
   const auto search = searched(afterMirroring(14), {.antiMirror = true, .maxVisits = 200});
-  EXPECT_EQ(search->rootNode->children.front()->prevMoveLoc, Location::getCenterLoc(19, 19));
-  for (const auto& child : search->rootNode->children) {
-    if (child->children.empty() || child == search->rootNode->children.front()) continue;
+  EXPECT_EQ(search->getRootNode()->children.front()->prevMoveLoc, Location::getCenterLoc(19, 19));
+  for (const auto& child : search->getRootNode()->children) {
+    if (child->children.empty() || child == search->getRootNode()->children.front()) continue;
     EXPECT_EQ(child->children.front()->prevMoveLoc, Location::getMirrorLoc(child->prevMoveLoc, 19, 19));
   }
 }
@@ -227,7 +227,7 @@ TEST_F(SearchTest, ValueBiasEntriesHoldWhatTheirNodesContributed) {
   run(*search);
 
   std::map<const SubtreeValueBiasEntry*, double> contributed;
-  forEachNodeBottomUp(*search->rootNode, [&](const SearchNode& node) {
+  TreeSurgery::forEachNode(*search, [&](const SearchNode& node) {
     if (node.subtreeValueBiasTableEntry) {
       contributed[node.subtreeValueBiasTableEntry.get()] += node.lastSubtreeValueBiasDeltaSum;
     }
@@ -257,10 +257,10 @@ TEST(SubtreeValueBiasTable, SharesEntriesByLocalSituationWhileTheyAreHeld) {
 
 TEST_F(SearchTest, GrowsTheChildrenByAQuarterAtATime) {
   const auto search = searched(empty, {.maxVisits = 1});
-  SearchNode& root = *search->rootNode;
+  SearchNode& root = TreeSurgery::root(*search);
   std::vector<size_t> capacities;
   for (int i = 0; i < 12; i++) {
-    root.addChild(Location::getLoc(i % 7, i / 7, 7), 0);
+    TreeSurgery::addChild(root, Location::getLoc(i % 7, i / 7, 7));
     if (capacities.empty() || capacities.back() != root.children.capacity()) {
       capacities.push_back(root.children.capacity());
     }
@@ -310,7 +310,7 @@ TEST_F(SearchTest, EvaluatesAgainWhenAPolicyOffersAnIllegalMove) {
   const auto search = searched(PlayedGame(empty).play("D4"), {.maxPlayouts = 1});
   auto wrong = std::make_shared<NNOutput>(*search->getRootNNOutput());
   wrong->policyProbs.values()[wrong->policyProbs.indexOfMove(Location::ofString("D4", empty.board))] = 1.0f;
-  search->rootNode->nnOutput = wrong;
+  TreeSurgery::setOutput(TreeSurgery::root(*search), wrong);
 
   run(*search);
   EXPECT_THAT(
@@ -323,14 +323,14 @@ TEST_F(SearchTest, EvaluatesAgainWhenAPolicyOffersAnIllegalMove) {
 TEST_F(SearchTest, RethrowsAThreadsFailureAndCanSearchAgain) {
   const auto search = searched(empty, {.numSearchThreads = 4, .maxPlayouts = 50});
   const auto unfit = TestEvaluator::withoutNetwork({.nnXLen = 9, .nnYLen = 9, .requireExactNNLen = true});
-  search->nnEvaluator = unfit.get();
+  TreeSurgery::setEvaluator(*search, *unfit);
   EXPECT_THAT(errorOf([&] { run(*search); }), HasSubstr("requireExactNNLen"));
   EXPECT_THAT(log.str(), HasSubstr("ERROR: Search thread failed: NNEvaluator was configured"));
   expectVisitsAddUp(*search);
 
-  search->nnEvaluator = evaluator.get();
+  TreeSurgery::setEvaluator(*search, *evaluator);
   run(*search);
-  EXPECT_GE(search->lastSearchNumPlayouts, 50);
+  EXPECT_GE(search->getLastSearchNumPlayouts(), 50);
   expectVisitsAddUp(*search);
 }
 
@@ -344,15 +344,15 @@ TEST_F(SearchTest, WalksAndDestroysAVeryDeepTree) {
   const auto search = makeSearch(PlayedGame(Board(2, 2)), {.subtreeValueBiasFactor = 0.5, .maxVisits = 1});
   search->setAlwaysIncludeOwnerMap(true);
   run(*search);
-  SearchNode* node = search->rootNode.get();
+  SearchNode* node = &TreeSurgery::root(*search);
   for (int depth = 0; depth < DEPTH; depth++) {
-    node = &node->addChild(Board::PASS_LOC, 0);
-    node->nnOutput = node->parent->nnOutput;
-    node->stats = node->parent->stats;
+    node = &TreeSurgery::addChild(*node, Board::PASS_LOC);
+    TreeSurgery::setOutput(*node, node->parent->nnOutput);
+    TreeSurgery::setStats(*node, node->parent->getStats());
   }
 
   search->beginSearch(false);
-  EXPECT_EQ(search->rootNode->stats.weightSum, DEPTH + 1);
+  EXPECT_EQ(search->getRootNode()->getStats().weightSum, DEPTH + 1);
   EXPECT_NEAR(search->getAverageTreeOwnership(0)[0], search->getRootNNOutput()->whiteOwnerMap->atXY(0, 0), 1e-6);
   EXPECT_TRUE(search->makeMove(Board::PASS_LOC, P_BLACK));
   search->clearSearch();

@@ -103,9 +103,9 @@ void DemoPlayer::playOpening(Rand& rand) {
 
 Loc DemoPlayer::chooseFreeOpeningMove(Rand& rand) const {
   NNResultBuf buf;
-  bot_.getSearch().nnEvaluator->evaluate(game_.board, game_.hist, game_.pla,
-                                         {.drawEquivalentWinsForWhite = bot_.getParams().drawEquivalentWinsForWhite},
-                                         buf, /*skipCache=*/false, /*includeOwnerMap=*/false);
+  bot_.getSearch().getNNEvaluator().evaluate(
+      game_.board, game_.hist, game_.pla, {.drawEquivalentWinsForWhite = bot_.getParams().drawEquivalentWinsForWhite},
+      buf, /*skipCache=*/false, /*includeOwnerMap=*/false);
   return PlayUtils::chooseRandomPolicyMove(*buf.result, game_.board, game_.hist, game_.pla, rand,
                                            {.temperature = FREE_MOVE_TEMPERATURE, .allowPass = false});
 }

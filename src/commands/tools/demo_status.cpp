@@ -3,6 +3,7 @@
 #include <sstream>
 
 #include "core/errors.h"
+#include "nn/nn_evaluator.h"
 #include "search/search.h"
 
 namespace {
@@ -55,7 +56,8 @@ void printDemoStatus(std::ostream& out, const Search& search, const BoardHistory
   const Loc lastMove = hist.moveHistory.empty() ? Board::NULL_LOC : hist.moveHistory.back().loc;
 
   std::ostringstream line;
-  writeFields(line, board.x_size, board.y_size, search.nnXLen, search.nnYLen, hist.rules.komi);
+  writeFields(line, board.x_size, board.y_size, search.getNNEvaluator().getNNXLen(),
+              search.getNNEvaluator().getNNYLen(), hist.rules.komi);
   writeResult(line, hist);
   writeFields(line, search.getPos(lastMove), hist.moveHistory.size(), board.numBlackCaptures, board.numWhiteCaptures,
               boardWord(board));

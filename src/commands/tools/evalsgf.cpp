@@ -199,13 +199,13 @@ void searchAndLog(AsyncBot& bot, const Options& options, const TreePrintOptions&
                   Logger& logger) {
   const Search& search = bot.getSearch();
   const ClockTimer timer;
-  search.nnEvaluator->clearStats();
+  search.getNNEvaluator().clearStats();
   bot.genMoveSynchronous(bot.getRootPla(), TimeControls());
 
   std::ostringstream text;
   printRequestedReports(text, search, options, perspective);
   text << "Time taken: " << timer.getSeconds() << "\nRoot visits: " << search.getRootVisits() << "\n";
-  EvaluatorStats::print(*search.nnEvaluator, text);
+  EvaluatorStats::print(search.getNNEvaluator(), text);
   text << "PV: ";
   search.printPV(text, search.getRootNode(), PRINTED_PV_LEN);
   text << "\nTree:\n";

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <functional>
 #include <iostream>
 #include <map>
 
@@ -11,6 +12,7 @@
 #include "diagnostics/search/netless_data.h"
 #include "diagnostics/search/search_checks.h"
 #include "diagnostics/search/search_harness.h"
+#include "search/tree_surgery.h"
 
 namespace {
 
@@ -44,14 +46,15 @@ void printBoardAndTree(const Search& search, const TreePrintOptions& options = {
 }
 
 bool hasSuicideRootMoves(const Search& search) {
-  return std::ranges::any_of(search.rootNode->children, [&](const auto& child) {
-    return search.rootBoard.isSuicide(child->prevMoveLoc, search.rootPla);
+  return std::ranges::any_of(search.getRootNode()->children, [&](const auto& child) {
+    return search.getRootBoard().isSuicide(child->prevMoveLoc, search.getRootPla());
   });
 }
 
 bool hasPassAliveRootMoves(const Search& search) {
-  return std::ranges::any_of(search.rootNode->children,
-                             [&](const auto& child) { return search.rootSafeArea[child->prevMoveLoc] != C_EMPTY; });
+  return std::ranges::any_of(search.getRootNode()->children, [&](const auto& child) {
+    return search.getRootSafeArea()[child->prevMoveLoc] != C_EMPTY;
+  });
 }
 
 void printChosenMoveHistogram(Search& search) {
@@ -91,10 +94,18 @@ void checkMoveChoice(Logger& logger) {
   searchPosition(search, diagramPosition(OPENING, P_BLACK), logger);
   printTree(search);
 
+  // The move is chosen again from the same tree.
+  const auto changeParams = [&](const std::function<void(SearchParams&)>& change) {
+    SearchParams params = search.getParams();
+    change(params);
+    search.setParamsNoClearing(params);
+  };
   const auto printAt = [&](const char* title, double temperature, double earlyTemperature) {
     std::cout << title << "\n";
-    search.searchParams.chosenMoveTemperature = temperature;
-    search.searchParams.chosenMoveTemperatureEarly = earlyTemperature;
+    changeParams([&](SearchParams& params) {
+      params.chosenMoveTemperature = temperature;
+      params.chosenMoveTemperatureEarly = earlyTemperature;
+    });
     printChosenMoveHistogram(search);
   };
   printAt("Chosen moves at temperature 0", 0.0, 0.0);
@@ -103,8 +114,8 @@ void checkMoveChoice(Logger& logger) {
 
   // Pretend that exactly one half-life has passed, which is counted in moves on a 19x19 board.
   constexpr int TURN = 16;
-  search.rootHistory.moveHistory.resize(TURN, {Board::NULL_LOC, P_BLACK});
-  search.searchParams.chosenMoveTemperatureHalflife = TURN * 19.0 / OPENING.xSize;
+  TreeSurgery::resizeRootMoveHistory(search, TURN);
+  changeParams([&](SearchParams& params) { params.chosenMoveTemperatureHalflife = TURN * 19.0 / OPENING.xSize; });
   printAt("Chosen moves at some intermediate temperature", 1.0, 0.0);
   std::cout << "\n";
 }
@@ -115,8 +126,8 @@ void checkTreeReuse(Logger& logger) {
 
   std::cout << "First perform a basic search.\n";
   searchPosition(search, diagramPosition(TWO_LIVING_GROUPS, P_BLACK), logger);
-  TestCommon::assertThat(search.rootNode->numChildren() > 1, "search->rootNode->numChildren > 1");
-  const Loc move = search.rootNode->children[1]->prevMoveLoc;
+  TestCommon::assertThat(search.getRootNode()->numChildren() > 1, "search->rootNode->numChildren > 1");
+  const Loc move = search.getRootNode()->children[1]->prevMoveLoc;
   printBoardAndTree(search);
   printTree(search, {.branch = {move}});
 
@@ -153,7 +164,7 @@ void checkPruningOfKeptRoot(Logger& logger, const GamePosition& position, const 
 
   std::cout << "\nNow play forward the pass. The tree should still have useless suicides and also other moves in it\n";
   search.makeMove(Board::PASS_LOC, P_WHITE);
-  testAssert(search.rootNode != nullptr);
+  testAssert(search.getRootNode() != nullptr);
   testAssert(hasSuicideRootMoves(search));
   testAssert(hasPassAliveRootMoves(search));
   printBoardAndTree(search);

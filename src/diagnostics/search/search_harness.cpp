@@ -41,7 +41,7 @@ void printPlaySelectionValues(const Search& search, const Board& board) {
 void printReport(const Search& search, const GamePosition& position, const SearchTestOptions& options) {
   Board::printBoard(std::cout, position.board, Board::NULL_LOC, &position.hist.moveHistory);
   std::cout << "Root visits: " << search.getRootVisits() << "\n";
-  printEvaluatorCounters(*search.nnEvaluator);
+  printEvaluatorCounters(search.getNNEvaluator());
   printPVAndTree(search, chooseTreeOptions(options));
 
   if (options.printRootPolicy) search.printRootPolicyMap(std::cout);
@@ -84,7 +84,7 @@ void runBotAndPrint(AsyncBot& bot, GamePosition position, const SearchTestOption
     }
   }
 
-  if (!options.skipClearCache) clearCacheAndStats(*search.nnEvaluator);
+  if (!options.skipClearCache) clearCacheAndStats(search.getNNEvaluator());
   if (!options.skipClearSearch) bot.clearSearch();
 }
 
@@ -101,9 +101,9 @@ void printTree(const Search& search, const TreePrintOptions& options) {
 void printSearchSummary(const Search& search) {
   std::cout << search.getRootBoard() << "\n";
   std::cout << "Root visits: " << search.getRootVisits() << "\n";
-  std::cout << "Last search playouts: " << search.lastSearchNumPlayouts << "\n";
-  printEvaluatorCounters(*search.nnEvaluator);
-  if (const double advantage = search.searchParams.playoutDoublingAdvantage; advantage != 0.0) {
+  std::cout << "Last search playouts: " << search.getLastSearchNumPlayouts() << "\n";
+  printEvaluatorCounters(search.getNNEvaluator());
+  if (const double advantage = search.getParams().playoutDoublingAdvantage; advantage != 0.0) {
     const bool isOpponents = search.getPlayoutDoublingAdvantagePla() == opponentOf(search.getRootPla());
     std::cout << "PlayoutDoublingAdvantage: " << (isOpponents ? -advantage : advantage) << "\n";
   }

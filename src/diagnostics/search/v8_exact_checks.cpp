@@ -75,7 +75,7 @@ void applyChange(Search& search, Change change, const GamePosition& start) {
       search.makeMove(Location::ofString("D4", start.board), P_BLACK);
       return;
     case Change::START_OVER:
-      clearCacheAndStats(*search.nnEvaluator);
+      clearCacheAndStats(search.getNNEvaluator());
       search.setPosition(start.pla, start.board, start.hist);
       return;
   }

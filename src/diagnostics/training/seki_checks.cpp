@@ -48,7 +48,7 @@ void printSekiOwnershipAndStatus(Search* bot, const BoardDiagram& diagram, const
   const std::vector<double> ownership = PlayUtils::computeOwnership(*bot, board, hist, pla, STATUS_VISITS, logger);
   const std::vector<bool> isAlive =
       PlayUtils::computeAnticipatedStatusesWithOwnership(*bot, board, hist, pla, STATUS_VISITS, logger).isAlive;
-  testAssert(bot->alwaysIncludeOwnerMap == false);
+  testAssert(bot->getAlwaysIncludeOwnerMap() == false);
 
   std::cout << "Search assumes " << PlayerIO::playerToString(pla) << " first\n";
   std::cout << "Rules " << hist.rules << "\n";

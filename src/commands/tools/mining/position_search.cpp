@@ -14,7 +14,7 @@ constexpr int64_t KOMI_VISITS = 10;
 // Scales the limits of a search for as long as it lives, and leaves the tree alone.
 class ScaledLimits {
  public:
-  ScaledLimits(Search& search, double factor) : search_(search), ownParams_(search.searchParams) {
+  ScaledLimits(Search& search, double factor) : search_(search), ownParams_(search.getParams()) {
     if (factor == 1.0) return;
     const auto scale = [factor](int64_t limit) {
       return static_cast<int64_t>(static_cast<double>(limit) * factor) + 1;

@@ -1,0 +1,46 @@
+#include "search/tree_surgery.h"
+
+namespace TreeSurgery {
+
+SearchNode& root(Search& search) {
+  return *search.rootNode;
+}
+
+SearchNode& addChild(SearchNode& parent, Loc move) {
+  return parent.addChild(move, 0);
+}
+
+void removeChildren(SearchNode& node) {
+  node.children.clear();
+}
+
+void setOutput(SearchNode& node, std::shared_ptr<const NNOutput> output) {
+  node.nnOutput = std::move(output);
+}
+
+void setStats(SearchNode& node, const NodeStats& stats) {
+  node.stats = stats;
+}
+
+void setEvaluator(Search& search, NNEvaluator& evaluator) {
+  search.nnEvaluator = &evaluator;
+}
+
+void setInitialTurnNumber(Search& search, int turnNumber) {
+  search.rootHistory.setInitialTurnNumber(turnNumber);
+}
+
+void resizeRootMoveHistory(Search& search, size_t numMoves) {
+  search.rootHistory.moveHistory.resize(numMoves, {Board::NULL_LOC, P_BLACK});
+}
+
+void setTimeCarriedOver(Search& search, double seconds) {
+  search.effectiveSearchTimeCarriedOver = seconds;
+}
+
+void forEachNode(const Search& search, const std::function<void(const SearchNode&)>& visit) {
+  // The walk itself changes nothing.
+  forEachNodeBottomUp(const_cast<SearchNode&>(*search.getRootNode()), visit);
+}
+
+}  // namespace TreeSurgery

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <memory>
+
+#include "search/search.h"
+
+// For tests and self-checks only: puts a search into states that a real search would take long to reach, or never
+// reaches: made-up statistics, evaluations swapped for others, a tree kept where the search's own setters would clear
+// it. Only while no search runs. This is the one way past the search's contract; nothing that plays uses it.
+namespace TreeSurgery {
+
+// The root, which must exist.
+SearchNode& root(Search& search);
+// A child with neither an evaluation nor statistics. The parent must be evaluated.
+SearchNode& addChild(SearchNode& parent, Loc move);
+void removeChildren(SearchNode& node);
+// The test may go on changing the evaluation through its own reference to it.
+void setOutput(SearchNode& node, std::shared_ptr<const NNOutput> output);
+void setStats(SearchNode& node, const NodeStats& stats);
+
+// These keep the tree.
+void setEvaluator(Search& search, NNEvaluator& evaluator);
+void setInitialTurnNumber(Search& search, int turnNumber);
+// Cuts the moves of the root's history, or pads them with null moves by black: the turn number changes, the board
+// does not.
+void resizeRootMoveHistory(Search& search, size_t numMoves);
+void setTimeCarriedOver(Search& search, double seconds);
+
+// Every node of the tree, each after its children.
+void forEachNode(const Search& search, const std::function<void(const SearchNode&)>& visit);
+
+}  // namespace TreeSurgery
