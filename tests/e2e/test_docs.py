@@ -125,16 +125,16 @@ def markdown_examples(page):
 
 
 def config_examples(page):
-    comments = [line[1:] for line in page.read_text().split("\n") if line.startswith("#")]
+    comments = [(n, line[1:]) for n, line in enumerate(page.read_text().split("\n"), 1) if line.startswith("#")]
     examples, i = [], 0
     while i < len(comments):
-        if comments[i].startswith(CONFIG_COMMAND_INDENT) and comments[i].strip():
-            lines = [comments[i]]
+        number, comment = comments[i]
+        if comment.startswith(CONFIG_COMMAND_INDENT) and comment.strip():
+            lines = [comment]
             while lines[-1].endswith("\\"):
                 i += 1
-                lines.append(comments[i])
-            text = join_continuations(lines)[0]
-            examples.append(Example(i + 1, [Command(text, CONFIG_COMMAND_SECONDS)], []))
+                lines.append(comments[i][1])
+            examples.append(Example(number, [Command(join_continuations(lines)[0], CONFIG_COMMAND_SECONDS)], []))
         i += 1
     return examples
 
