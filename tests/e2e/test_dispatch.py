@@ -34,3 +34,12 @@ def test_unknown_subcommand(word):
 )
 def test_notices_ignore_their_words(word, output):
     assert re.fullmatch(output, run(word, "extra").stdout)
+
+
+@pytest.mark.parametrize("subcommand", ["gtp", "benchmark", "analysis", "evalsgf", "dataminesgfs"])
+def test_help_names_the_executable_as_it_is(subcommand):
+    help_text = " ".join(run(subcommand, "-help").stdout.split())
+    assert "(dir containing quorin)/default_model.bin.gz" in help_text
+    if subcommand in ("gtp", "benchmark"):
+        assert "Defaults to: (dir containing quorin)/default_gtp.cfg" in help_text
+    assert ".exe" not in help_text
