@@ -1,7 +1,9 @@
 #include "commands/gtp/gtp_session.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -11,6 +13,7 @@
 #include "play/setup.h"
 #include "support/captured_log.h"
 #include "support/files.h"
+#include "support/seeded_model.h"
 
 namespace {
 
@@ -57,6 +60,15 @@ ExchangeFile readExchangeFile(const std::string& path) {
     }
   }
   return file;
+}
+
+// A test's own script, written as the file writes its exchanges.
+std::vector<Exchange> parseScript(const std::string& script) {
+  std::vector<Exchange> exchanges;
+  for (const std::string& line : Global::split(script, '\n')) {
+    if (!Global::trim(line).empty()) exchanges.push_back(parseExchange(line));
+  }
+  return exchanges;
 }
 
 const ExchangeFile& exchangeFile() {
@@ -119,14 +131,15 @@ TEST(GtpExchangePatterns, EllipsesStandForAnyTextAndTheRestMustMatchWhole) {
   }
 }
 
-// The engine as the gtp subcommand starts it, from the example configuration and with random evaluations, but talking
-// over string streams and logging to memory.
+// The engine as the gtp subcommand starts it, from the example configuration with the overrides of the exchange file
+// and any given here, but talking over string streams and logging to memory. Random evaluations unless a model is
+// given.
 class InProcessEngine {
  public:
-  explicit InProcessEngine(const std::string& overrides)
-      : cfg_(configWith(overrides)),
+  explicit InProcessEngine(const std::string& overrides = "", const std::string& modelFile = "/dev/null")
+      : cfg_(configWith(exchangeFile().overrides + "," + overrides)),
         console_{.out = out_, .err = err_, .logger = log_, .logToStderr = cfg_.getBoolOr("logToStderr", false)},
-        engine_(loadSettings(cfg_), cfg_, console_),
+        engine_(loadSettings(cfg_, modelFile), cfg_, console_),
         session_(engine_, console_) {}
 
   // The reply without the empty line that ends it, as a controller reads it.
@@ -139,6 +152,21 @@ class InProcessEngine {
     return reply;
   }
 
+  // Stops at the first reply that is not the expected one.
+  testing::AssertionResult playThrough(const std::vector<Exchange>& exchanges) {
+    for (const auto& [line, expected] : exchanges) {
+      const std::string reply = ask(line);
+      if (!matchesPattern(reply, expected)) {
+        return testing::AssertionFailure()
+               << line << "\n  got: " << reply << "\n  expected: " << expected << "\n  standard error:\n"
+               << errText();
+      }
+    }
+    return testing::AssertionSuccess();
+  }
+  testing::AssertionResult playThrough(const std::string& script) { return playThrough(parseScript(script)); }
+
+  // What the executable would have written to standard error.
   std::string errText() const { return err_.str(); }
 
  private:
@@ -148,9 +176,9 @@ class InProcessEngine {
     return cfg;
   }
 
-  static GtpSettings loadSettings(ConfigParser& cfg) {
+  static GtpSettings loadSettings(ConfigParser& cfg, const std::string& modelFile) {
     GtpSettings settings;
-    settings.nnModelFile = "/dev/null";
+    settings.nnModelFile = modelFile;
     settings.logAllGTPCommunication = cfg.getBool("logAllGTPCommunication");
     settings.logSearchInfo = cfg.getBool("logSearchInfo");
     settings.loadRules(cfg);
@@ -171,13 +199,8 @@ class InProcessEngine {
 class GtpExchanges : public testing::TestWithParam<Script> {};
 
 TEST_P(GtpExchanges, EachCommandGetsItsReply) {
-  InProcessEngine engine(exchangeFile().overrides);
-  for (const auto& [line, expected] : GetParam().exchanges) {
-    const std::string reply = engine.ask(line);
-    ASSERT_TRUE(matchesPattern(reply, expected))
-        << line << "\n  got: " << reply << "\n  expected: " << expected << "\n  standard error:\n"
-        << engine.errText();
-  }
+  InProcessEngine engine;
+  EXPECT_TRUE(engine.playThrough(GetParam().exchanges));
 }
 
 std::string testName(const testing::TestParamInfo<Script>& info) {
@@ -189,5 +212,111 @@ std::string testName(const testing::TestParamInfo<Script>& info) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Scripts, GtpExchanges, testing::ValuesIn(exchangeFile().scripts), testName);
+
+using testing::HasSubstr;
+using testing::MatchesRegex;
+using testing::Not;
+using testing::StartsWith;
+
+// The lines of the text in which the extended regular expression finds a match.
+int countLinesContaining(const std::string& text, const std::string& pattern) {
+  return static_cast<int>(std::ranges::count_if(Global::split(text, '\n'), [&](const std::string& line) {
+    return testing::Value(line, testing::ContainsRegex(pattern));
+  }));
+}
+
+std::vector<int> numbersAfter(const std::string& text, const std::string& label) {
+  std::vector<int> numbers;
+  for (size_t found = text.find(label); found != std::string::npos; found = text.find(label, found + 1)) {
+    numbers.push_back(std::stoi(text.substr(found + label.size())));
+  }
+  return numbers;
+}
+
+TEST(GtpSession, AForcedKomiStaysAndRulesThatTheNetworkLacksAreRefused) {
+  const TempDir dir;
+  SeededModel::write(dir.path("old.bin.gz"), SeededModel::make({.version = 5}));
+  InProcessEngine engine("ignoreGTPAndForceKomi=6.5", dir.path("old.bin.gz"));
+  EXPECT_TRUE(engine.playThrough(R"(
+    komi 0.5
+    get_komi => = 6.5
+    quor-set-rules japanese => ? Rules {...} are not supported by this neural net version
+  )"));
+  EXPECT_THAT(engine.errText(), Not(HasSubstr("Changed rules")));
+}
+
+TEST(GtpSession, ARefusedRuleChangeKeepsTheGame) {
+  // Where two passes end the game, they also lift the ko; where they begin the encore, B2 only passes for the ko.
+  InProcessEngine engine("preventCleanupPhase=false,rules=japanese");
+  ASSERT_TRUE(engine.playThrough(R"(
+    set_position b a2 b b1 b b3 w c1 w c3 w d2 w b2
+    play b pass
+    play w pass
+    play b c2
+    play w b2
+    play b a9
+    play w b2
+  )"));
+  const std::string before = engine.ask("showboard");
+  EXPECT_THAT(engine.ask("quor-set-rules chinese"), StartsWith("? Could not make the rules change"));
+  EXPECT_EQ(engine.ask("showboard"), before);
+  EXPECT_THAT(engine.errText(), Not(HasSubstr("Changed rules")));
+  EXPECT_TRUE(engine.playThrough("undo\nprintsgf => = ...RU[Japanese]...;B[aa])"));
+}
+
+TEST(GtpSession, GenmoveAnalyzeReportsFromTheConfiguredSideAndPlays) {
+  const struct {
+    std::string perspective;
+    std::string reportedWinrate;
+  } cases[] = {{"SIDETOMOVE", "0"}, {"BLACK", "0"}, {"WHITE", "10000"}};
+  for (const auto& [perspective, winrate] : cases) {
+    // With this komi, White wins as soon as Black passes too.
+    InProcessEngine engine("conservativePass=false,reportAnalysisWinratesAs=" + perspective);
+    ASSERT_TRUE(engine.playThrough("play w pass"));
+    const std::vector<std::string> reply = Global::split(engine.ask("lz-genmove_analyze b allow b pass 1"), '\n');
+    ASSERT_EQ(reply.size(), 3U) << perspective;
+    EXPECT_EQ(reply[0], "=");
+    EXPECT_THAT(reply[1], MatchesRegex("info move pass visits [0-9]+ winrate " + winrate + " .*")) << perspective;
+    EXPECT_EQ(reply[2], "play pass");
+    EXPECT_TRUE(engine.playThrough("final_score => = W+7.5"));
+  }
+}
+
+TEST(GtpSession, FinalScoreLeavesTheNextSearchAFreshTreeAlsoOnACountedGame) {
+  InProcessEngine engine("logSearchInfo=false");
+  ASSERT_TRUE(engine.playThrough(R"(
+    boardsize 3
+    komi 0.5
+    play b b2
+    play w pass
+    play b pass
+    search_debug w => = ...
+    search_debug w => = ...
+    final_score => = B+8.5
+    search_debug w => = ...
+  )"));
+  // The second search has the tree of the first, and needs no more playouts.
+  const std::vector<int> playouts = numbersAfter(engine.errText(), "New playouts: ");
+  ASSERT_EQ(playouts.size(), 3U);
+  EXPECT_GT(playouts[0], 0);
+  EXPECT_EQ(playouts[1], 0);
+  EXPECT_EQ(playouts[2], playouts[0]);
+}
+
+TEST(GtpSession, ALostGameIsResignedAfterTheConfiguredTurns) {
+  // Black can only pass, after which White has won.
+  InProcessEngine engine(
+      "conservativePass=false,allowResignation=true,resignThreshold=-0.5,resignConsecTurns=2,ogsChatToStderr=true,"
+      "maxVisits=50");
+  EXPECT_TRUE(engine.playThrough(R"(
+    play w pass
+    genmove_analyze b allow b pass 1 => =...play pass
+    play w pass
+    genmove_analyze b allow b pass 1 => =...play resign
+    printsgf => = ...;W[];B[];W[]...)
+  )"));
+  const std::string chat = "CHAT:Visits [0-9]+ Winrate [0-9]\\.[0-9][0-9]% ScoreLead -[^ ]+ ScoreStdev [^ ]+ PV pass";
+  EXPECT_EQ(countLinesContaining(engine.errText(), chat), 2) << engine.errText();
+}
 
 }  // namespace

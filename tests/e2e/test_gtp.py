@@ -5,7 +5,7 @@ from pathlib import Path
 
 import pytest
 
-from models import write_model_that_fails_under_territory_scoring, write_seeded_model
+from models import write_model_that_fails_under_territory_scoring
 from program import ROOT, Session, run
 
 
@@ -25,7 +25,8 @@ def read_exchanges(path):
     return overrides, scripts
 
 
-# The tests of the session in-process run these exchanges as well.
+# The in-process tests of the session, in tests/commands/, run these exchanges as well, and test the engine further.
+# What stays here needs the executable: its start-up and ending, raw input, files, streamed output and other programs.
 SMALL, SCRIPTS = read_exchanges(ROOT / "tests" / "data" / "gtp_exchanges.txt")
 
 
@@ -94,30 +95,6 @@ def test_loadsgf_fits_the_engine_to_the_record_or_changes_nothing():
         engine.play_through("loadsgf large.sgf\nplay b t19\ngenmove w => = ...")
 
 
-def test_forced_komi_and_rules_that_the_network_lacks():
-    with Engine(overrides="ignoreGTPAndForceKomi=6.5", model=write_seeded_model("old.bin.gz", version=5)) as engine:
-        engine.play_through(
-            """
-            komi 0.5
-            get_komi => = 6.5
-            quor-set-rules japanese => ? Rules {...} are not supported by this neural net version
-            """
-        )
-        assert "Changed rules" not in engine.stderr()
-
-
-def test_a_refused_rule_change_keeps_the_game():
-    # Where two passes end the game, they also lift the ko; where they begin the encore, B2 only passes for the ko.
-    with Engine(overrides="preventCleanupPhase=false,rules=japanese") as engine:
-        engine.play_through("set_position b a2 b b1 b b3 w c1 w c3 w d2 w b2")
-        for move in ["b pass", "w pass", "b c2", "w b2", "b a9", "w b2"]:
-            assert engine.ask("play " + move) == "= "
-        before = engine.ask("showboard")
-        assert engine.ask("quor-set-rules chinese").startswith("? Could not make the rules change")
-        assert engine.ask("showboard") == before and "Changed rules" not in engine.stderr()
-        engine.play_through("undo\nprintsgf => = ...RU[Japanese]...;B[aa])")
-
-
 def test_streaming_analysis_ends_with_the_next_line():
     with Engine(overrides="numSearchThreads=3,ponderingEnabled=true") as engine:
         engine.play_through("play b e5")
@@ -137,53 +114,6 @@ def test_streaming_analysis_ends_with_the_next_line():
             assert engine.read_reply() == "= Quorin"
         # A report that lists no move is no line at all, not even an empty one.
         assert re.fullmatch(r"=\nplay \w+", engine.ask("genmove_analyze w interval 1 maxmoves 0"))
-
-
-@pytest.mark.parametrize("perspective, flips", [("SIDETOMOVE", True), ("BLACK", True), ("WHITE", False)])
-def test_genmove_analyze_reports_and_plays(perspective, flips):
-    # With this komi, White wins as soon as Black passes too.
-    with Engine(overrides=f"conservativePass=false,reportAnalysisWinratesAs={perspective}") as engine:
-        engine.play_through("play w pass")
-        opening, report, move = engine.ask("lz-genmove_analyze b allow b pass 1").splitlines()
-        assert (opening, move) == ("=", "play pass")
-        assert re.match(rf"info move pass visits \d+ winrate {0 if flips else 10000} ", report)
-        engine.play_through("final_score => = W+7.5")
-
-
-def test_final_score_leaves_the_next_search_a_fresh_tree_also_on_a_counted_game():
-    with Engine(overrides="logSearchInfo=false") as engine:
-        engine.play_through(
-            """
-            boardsize 3
-            komi 0.5
-            play b b2
-            play w pass
-            play b pass
-            search_debug w => = ...
-            search_debug w => = ...
-            final_score => = B+8.5
-            search_debug w => = ...
-            """
-        )
-        # The second search has the tree of the first, and needs no more playouts.
-        fresh, reused, afterScoring = map(int, re.findall(r"New playouts: (\d+)", engine.stderr()))
-        assert reused == 0 and afterScoring == fresh > 0
-
-
-def test_a_lost_game_is_resigned_after_the_configured_turns():
-    # Black can only pass, after which White has won.
-    overrides = "conservativePass=false,allowResignation=true,resignThreshold=-0.5,resignConsecTurns=2,ogsChatToStderr=true"
-    with Engine(overrides=overrides + ",maxVisits=50") as engine:
-        engine.play_through(
-            """
-            play w pass
-            genmove_analyze b allow b pass 1 => =...play pass
-            play w pass
-            genmove_analyze b allow b pass 1 => =...play resign
-            printsgf => = ...;W[];B[];W[]...)
-            """
-        )
-        assert len(re.findall(r"CHAT:Visits \d+ Winrate \d\.\d\d% ScoreLead -\S+ ScoreStdev \S+ PV pass", engine.stderr())) == 2
 
 
 def test_a_failed_search_is_an_error_reply():
