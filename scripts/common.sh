@@ -5,6 +5,7 @@
 BUILD_PACKAGES=(g++ cmake ninja-build pkg-config ccache libeigen3-dev nlohmann-json3-dev libtclap-dev zlib1g-dev libzip-dev)
 TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev python3-pytest python3-numpy gnugo)
 FORMAT_PACKAGES=(clang-format)
+LINT_PACKAGES=(clang-tidy)
 
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 
