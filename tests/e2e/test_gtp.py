@@ -144,6 +144,13 @@ SCRIPTS = {
         quor-get-param analysisWideRootNoise => = 4.5
         quor-set-param playoutDoublingAdvantage 3.5 => ? Invalid value for ..., must be float from -3.0 to 3.0
         quor-set-param numSearchThreads 0 => ? Invalid value for numSearchThreads, must be integer from 1 to 1024
+        quor-set-param numSearchThreads 1025 => ? Invalid value for numSearchThreads, must be integer from 1 to 1024
+        quor-set-param rootPolicyTemperature 0.001 => ? Invalid value for ..., must be float from 0.01 to 100.0
+        quor-set-param analysisWideRootNoise 5.5 => ? Invalid value for ..., must be float from 0.0 to 5.0
+        quor-set-param rootPolicyTemperature 2.5
+        quor-get-param rootPolicyTemperature => = 2.5
+        quor-get-param numSearchThreads => ? Invalid parameter
+        quor-list-params => = playoutDoublingAdvantage analysisWideRootNoise
         quor-set-param foo 1 => ? Unknown or invalid parameter: foo
         quor-set-param numSearchThreads 40
         genmove b => = ...
