@@ -19,21 +19,25 @@ struct WholeNumber {
 // What an absent key leaves in its field.
 struct Required {};   // nothing: the read fails with the getter's message
 struct Unchanged {};  // whatever the field held before the read, which may follow from other keys
+template <typename Owner>
+struct SameAs {  // the value of another field, as a row further up the table left it
+  double Owner::*field;
+};
 
 // Fallbacks of bool keys.
 constexpr double OFF = 0.0;
 constexpr double ON = 1.0;
 
 // One row of a table of settings, read into a field of Owner. A double holds the fallbacks of every numeric type and
-// of a bool exactly; an EnabledSetting falls back only to the value it held.
+// of a bool exactly; an EnabledSetting or a string falls back only to the value it held.
 template <typename Owner>
 struct SettingKey {
   const char* name;
   std::variant<bool Owner::*, EnabledSetting Owner::*, int Owner::*, int64_t Owner::*, float Owner::*, double Owner::*,
-               WholeNumber<Owner>>
+               std::string Owner::*, WholeNumber<Owner>>
       field;
   KeyRange range = {};
-  std::variant<Required, double, Unchanged> fallback = Required{};
+  std::variant<Required, double, Unchanged, SameAs<Owner>> fallback = Required{};
   // Read in its place when `name` is absent.
   const char* alias = nullptr;
 };
@@ -48,13 +52,17 @@ void readSettings(const ConfigParser& cfg, std::span<const SettingKey<Owner>> ke
     const bool isAbsent = !cfg.contains(name);
     const auto assign = [&]<typename T>(T& field) {
       if (isAbsent && std::holds_alternative<Unchanged>(key.fallback)) return;
-      if constexpr (std::is_same_v<T, EnabledSetting>) {
-        field = cfg.getEnabled(name);
-      } else if (isAbsent && std::holds_alternative<double>(key.fallback)) {
-        field = static_cast<T>(std::get<double>(key.fallback));
-      } else {
-        field = readKey<T>(cfg, name, key.range);
+      if constexpr (std::is_arithmetic_v<T>) {
+        if (const double* value = std::get_if<double>(&key.fallback); isAbsent && value != nullptr) {
+          field = static_cast<T>(*value);
+          return;
+        }
+        if (const SameAs<Owner>* same = std::get_if<SameAs<Owner>>(&key.fallback); isAbsent && same != nullptr) {
+          field = static_cast<T>(owner.*same->field);
+          return;
+        }
       }
+      field = readKey<T>(cfg, name, key.range);
     };
     std::visit(
         [&](auto member) {
