@@ -92,7 +92,8 @@ Pass readPassSettings(const ConfigParser& cfg) {
 void GtpSettings::loadRules(ConfigParser& cfg) {
   initialRules = Setup::loadSingleRules(cfg);
   if (cfg.contains("ignoreGTPAndForceKomi")) {
-    forcedKomi = cfg.getFloat("ignoreGTPAndForceKomi", Rules::MIN_USER_KOMI, Rules::MAX_USER_KOMI);
+    forcedKomi =
+        readKey<float>(cfg, "ignoreGTPAndForceKomi", {.min = Rules::MIN_USER_KOMI, .max = Rules::MAX_USER_KOMI});
     initialRules.komi = *forcedKomi;
   }
 }
