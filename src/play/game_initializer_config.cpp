@@ -41,8 +41,8 @@ constexpr KeyRange KOMI_STDEV = {0.0, MAX_KOMI_STDEV};
 GameInitializer::GameInitializer(const ConfigParser& cfg, Logger& logger, const std::optional<std::string>& seed)
     : rand_(seed ? Rand(*seed) : Rand()) {
   readRuleChoices(cfg);
-  bSizes_ = cfg.getInts("bSizes", MIN_BOARD_LEN, Board::MAX_LEN);
-  bSizeRelProbs_ = cfg.getDoubles("bSizeRelProbs", 0.0, 1e100);
+  bSizes_ = readKeyList<int>(cfg, "bSizes", {.min = MIN_BOARD_LEN, .max = Board::MAX_LEN});
+  bSizeRelProbs_ = readKeyList<double>(cfg, "bSizeRelProbs", {.min = 0.0, .max = 1e100});
   static constexpr Key RECTANGLE_KEYS[] = {
       {.name = "allowRectangleProb", .field = &G::allowRectangleProb_, .range = PROB, .fallback = 0.0},
   };

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 #include <type_traits>
+#include <vector>
 
 #include "core/config_parser.h"
 
@@ -30,6 +31,17 @@ T readKey(const ConfigParser& cfg, const std::string& key, KeyRange range) {
     return cfg.getInt64(key, static_cast<int64_t>(range.min), static_cast<int64_t>(range.max));
   } else {
     return static_cast<T>(cfg.getInt(key, static_cast<int>(range.min), static_cast<int>(range.max)));
+  }
+}
+
+// A required comma-separated list of ints or doubles, each in the range.
+template <typename T>
+std::vector<T> readKeyList(const ConfigParser& cfg, const std::string& key, KeyRange range) {
+  if constexpr (std::is_same_v<T, double>) {
+    return cfg.getDoubles(key, range.min, range.max);
+  } else {
+    static_assert(std::is_same_v<T, int>);
+    return cfg.getInts(key, static_cast<int>(range.min), static_cast<int>(range.max));
   }
 }
 

@@ -28,7 +28,7 @@ MatchPairer::MatchPairer(const ConfigParser& cfg, std::vector<BotSpec> bots, Mod
 
   if (mode == Mode::MATCH) {
     if (cfg.contains("secondaryBots")) {
-      for (size_t bot : cfg.getInts("secondaryBots", 0, MAX_BOT_IDX)) {
+      for (size_t bot : readKeyList<int>(cfg, "secondaryBots", {.min = 0, .max = MAX_BOT_IDX})) {
         if (bot < bots_.size()) isSecondary_[bot] = true;
       }
     }

@@ -152,7 +152,7 @@ SearchParams loadBotParams(const ConfigParser& cfg, SetupMode mode, int botIdx) 
 }  // namespace
 
 std::vector<SearchParams> loadParams(const ConfigParser& cfg, SetupMode mode) {
-  const int numBots = cfg.getIntOr("numBots", 1, MAX_BOTS, 1);
+  const int numBots = readKeyOr(cfg, "numBots", {.min = 1, .max = MAX_BOTS}, 1);
   std::vector<SearchParams> bots;
   bots.reserve(numBots);
   for (int botIdx = 0; botIdx < numBots; botIdx++) bots.push_back(loadBotParams(cfg, mode, botIdx));
