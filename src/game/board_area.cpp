@@ -180,10 +180,14 @@ bool isSekiPoint(const Board& board, const Area& basicArea, Loc loc) {
                              [&](Loc adj) { return board.colors[adj] == C_EMPTY && basicArea[adj] == C_EMPTY; });
 }
 
+// What calculateIndependentLifeArea works in, kept from one board to the next.
+struct IndependentLifeScratch {
+  Area basicArea;
+  Components components;
+};
+
 // Copies pla's components of the basic area that are not in seki into the result, and returns their number.
-int markIndependentLife(const Board& board, const Area& basicArea, Player pla, Area& result) {
-  thread_local Components scratch;
-  Components& components = scratch;
+int markIndependentLife(const Board& board, const Area& basicArea, Player pla, Components& components, Area& result) {
   components.reset(board, [owners = basicArea.data(), pla](int loc) { return owners[loc] == pla; });
 
   int count = 0;
@@ -201,6 +205,7 @@ int markIndependentLife(const Board& board, const Area& basicArea, Player pla, A
 
 void Board::calculateArea(Area& result, AreaOptions options) const {
   result.assign(arraySize(), C_EMPTY);
+  // Per thread, and not re-entrant: the finder calls only its own helpers and the board's.
   thread_local PassAliveFinder finder;
   finder.markArea(*this, P_BLACK, options, result);
   finder.markArea(*this, P_WHITE, options, result);
@@ -212,16 +217,17 @@ void Board::calculateArea(Area& result, AreaOptions options) const {
 }
 
 int Board::calculateIndependentLifeArea(Area& result, IndependentLifeOptions options) const {
-  thread_local Area scratch;
-  Area& basicArea = scratch;
+  // Per thread, and not re-entrant: calculateArea works in a scratch of its own.
+  thread_local IndependentLifeScratch scratch;
+  Area& basicArea = scratch.basicArea;
   calculateArea(basicArea, {.nonPassAliveStones = true,
                             .safeBigTerritories = true,
                             .unsafeBigTerritories = true,
                             .multiStoneSuicideLegal = options.multiStoneSuicideLegal});
 
   result.assign(arraySize(), C_EMPTY);
-  const int numBlackGroups = markIndependentLife(*this, basicArea, P_BLACK, result);
-  const int numWhiteGroups = markIndependentLife(*this, basicArea, P_WHITE, result);
+  const int numBlackGroups = markIndependentLife(*this, basicArea, P_BLACK, scratch.components, result);
+  const int numWhiteGroups = markIndependentLife(*this, basicArea, P_WHITE, scratch.components, result);
   for (Loc loc : points()) {
     const bool keep = basicArea[loc] == colors[loc] ? options.keepStones : options.keepTerritories;
     if (keep) result[loc] = basicArea[loc];

@@ -61,6 +61,7 @@ void Board::checkChainConsistency(Loc loc, LocArray<bool>& visited) const {
   require(chain.num_liberties <= numPseudoLiberties, "Chain data liberties exceeds pseudoliberties");
   require(chain.num_liberties > 0, "Chain data liberties is nonpositive");
 
+  // Per thread, and not re-entrant: only findLiberties writes it, and reads nothing of its own.
   thread_local std::vector<Loc> liberties;
   liberties.clear();
   require(findLiberties(loc, liberties) == chain.num_liberties, "FindLiberties found a different number of libs");

@@ -229,6 +229,7 @@ void BoardHistory::banRepetitions(const Board& board, Player pla) {
   for (StoneCounts counts : stoneCountHistory_) numWithinReach += isWithinReach(counts);
   if (numWithinReach == 0) return;
 
+  // Per thread, and not re-entrant: the board methods called while it is in use check no superko.
   thread_local std::vector<Hash128> scratch;
   std::vector<Hash128>& withinReach = scratch;
   withinReach.clear();

@@ -10,6 +10,7 @@ namespace {
 
 constexpr int GROUP_TAX = 2;
 
+// Per thread, and not re-entrant: a caller that has it in use and scores the game passes it on.
 Area& scratchArea() {
   thread_local Area area;
   return area;
@@ -80,7 +81,7 @@ void BoardHistory::endGameIfAllPassAlive(const Board& board) {
   if (std::ranges::count_if(area, isPlayer) < board.x_size * board.y_size) return;
 
   if (rules.taxRule == TaxRule::ALL) {
-    endAndScoreGameNow(board);
+    endAndScoreGameNow(board, area);
   } else {
     finishWithBoardScore(whiteMinusBlackPoints(area));
   }

@@ -192,6 +192,7 @@ int Board::getNumLibertiesAfterPlay(Loc loc, Player pla, int maxLibs) const {
   NeighborChains captured(*this, loc, opp);
   captured.keepIf([&](Loc head) { return chain_data[head].num_liberties == 1; });
 
+  // Per thread, and not re-entrant: the stone visits below only collect.
   thread_local std::vector<Loc> scratch;
   std::vector<Loc>& liberties = scratch;
   liberties.clear();
@@ -237,6 +238,7 @@ bool Board::searchIsLadderCaptured(Loc loc, bool defenderFirst) {
 
   const Loc savedKoLoc = ko_loc;
   if (defenderFirst) ko_loc = NULL_LOC;
+  // Per thread, and not re-entrant: the reader plays and undoes moves, and reads no second ladder while it reads one.
   thread_local LadderReader reader;
   const bool captured = reader.read(*this, loc, defenderFirst);
   ko_loc = savedKoLoc;

@@ -9,7 +9,8 @@
 namespace {
 
 // Visits the connected points for which isPending holds, in depth-first order; visiting a point must end its being
-// pending. Keeps its own stack, since a chain may wind through thousands of points.
+// pending. Keeps its own stack, since a chain may wind through thousands of points. The stack is per thread and not
+// re-entrant, so neither callback may flood.
 template <typename Predicate, typename Visitor>
 void floodDepthFirst(const Board& board, Loc start, Predicate&& isPending, Visitor&& visit) {
   thread_local std::vector<Loc> scratch;

@@ -7,13 +7,7 @@
 namespace NNInputs {
 namespace {
 
-enum class Verdict : uint8_t { UNREAD, CAPTURED, ESCAPES };
-
-struct LadderScratch {
-  Board board;  // reading plays and undoes moves
-  LocArray<Verdict> verdictOfHead;
-  std::vector<Loc> workingMoves;
-};
+using Verdict = LadderScratch::Verdict;
 
 // Tells apart all boards that may read differently. Besides the stones and the ko point, that takes the order of the
 // stones within their chains, which decides the order of the moves tried.
@@ -33,10 +27,14 @@ struct RememberedReading {
 };
 constexpr size_t NUM_REMEMBERED_READINGS = 512;
 
+struct LadderMemo {
+  std::vector<RememberedReading> readings = std::vector<RememberedReading>(NUM_REMEMBERED_READINGS);
+  LadderScratch scratch;
+};
+
 }  // namespace
 
-void visitLadderedChains(const Board& board, int nnXLen, const LadderVisitor& visit) {
-  thread_local LadderScratch scratch;
+void visitLadderedChains(const Board& board, int nnXLen, LadderScratch& scratch, const LadderVisitor& visit) {
   auto& [copy, verdictOfHead, workingMoves] = scratch;
   bool copied = false;
   for (int y = 0; y < board.y_size; y++) {
@@ -63,16 +61,17 @@ void visitLadderedChains(const Board& board, int nnXLen, const LadderVisitor& vi
 }
 
 const Ladders& readLadders(const Board& board) {
-  thread_local std::vector<RememberedReading> readings(NUM_REMEMBERED_READINGS);
+  // Per thread, and not re-entrant: the visitor below only copies what it is shown.
+  thread_local LadderMemo memo;
   const Hash128 key = readingKey(board);
-  RememberedReading& reading = readings[key.hash0 % NUM_REMEMBERED_READINGS];
+  RememberedReading& reading = memo.readings[key.hash0 % NUM_REMEMBERED_READINGS];
   Ladders& ladders = reading.ladders;
   if (reading.key == key) return ladders;
 
   reading.key = Hash128();
   ladders.stones.clear();
   ladders.captures.clear();
-  visitLadderedChains(board, board.x_size, [&](Loc loc, int pos, const std::vector<Loc>& workingMoves) {
+  visitLadderedChains(board, board.x_size, memo.scratch, [&](Loc loc, int pos, const std::vector<Loc>& workingMoves) {
     ladders.stones.push_back(pos);
     for (Loc move : workingMoves) ladders.captures.push_back({move, opponentOf(board.colors[loc])});
   });

@@ -205,6 +205,7 @@ class FeatureFiller {
   }
 
   void addArea() {
+    // Per thread, and not re-entrant: the board's area methods work in scratch of their own.
     thread_local Area area;
     if (computeArea(area)) addOwners(AREA_CHANNELS, area);
   }

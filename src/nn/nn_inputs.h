@@ -63,9 +63,18 @@ void fillRow(int inputsVersion, const Board& board, const BoardHistory& hist, Pl
 // Told a stone, its grid position and, for the first stone of a chain with two liberties, the moves that capture it.
 using LadderVisitor = std::function<void(Loc loc, int pos, const std::vector<Loc>& workingMoves)>;
 
+// The working memory of ladder reading, which its owner keeps from one board to the next so that it allocates nothing.
+struct LadderScratch {
+  enum class Verdict : uint8_t { UNREAD, CAPTURED, ESCAPES };
+
+  Board board;  // reading plays and undoes moves
+  LocArray<Verdict> verdictOfHead;
+  std::vector<Loc> workingMoves;
+};
+
 // Visits, in reading order, every stone whose chain has one or two liberties and can be captured in a ladder. The
-// visitor must not call this function.
-void visitLadderedChains(const Board& board, int nnXLen, const LadderVisitor& visit);
+// visitor is shown `scratch.workingMoves`, and may read ladders itself with any other scratch.
+void visitLadderedChains(const Board& board, int nnXLen, LadderScratch& scratch, const LadderVisitor& visit);
 
 // What visitLadderedChains finds on a board.
 struct Ladders {

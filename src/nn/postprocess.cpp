@@ -191,6 +191,7 @@ MoverValues valuesOfLaterVersion(const RawValues& raw, int modelVersion, const R
 
 bool normalisePolicy(NNPolicy& policy, const Position& position, const EvalInputParams& params) {
   constexpr float LOWEST_MAX_LOGIT = -1e25f;
+  // Per thread, and not re-entrant: nothing called while they are in use normalises a policy.
   thread_local std::vector<int> legal;
   thread_local std::vector<float> weights;
   listLegalMoves(policy, position, params, legal);

@@ -3,6 +3,7 @@
 
 #include "core/config_parser.h"
 #include "play/game_initializer.h"
+#include "play/key_table.h"
 
 namespace {
 
@@ -28,18 +29,24 @@ bool contains(const std::vector<T>& list, T value) {
   return std::find(list.begin(), list.end(), value) != list.end();
 }
 
-double readProb(const ConfigParser& cfg, const std::string& key, double fallback = 0.0) {
-  return cfg.getDoubleOr(key, 0.0, 1.0, fallback);
-}
+using G = GameInitializer;
+using Key = SettingKey<G>;
+
+constexpr KeyRange PROB = {0.0, 1.0};
+constexpr KeyRange KOMI = {Rules::MIN_USER_KOMI, Rules::MAX_USER_KOMI};
+constexpr KeyRange KOMI_STDEV = {0.0, MAX_KOMI_STDEV};
 
 }  // namespace
 
 GameInitializer::GameInitializer(const ConfigParser& cfg, Logger& logger, const std::optional<std::string>& seed)
     : rand_(seed ? Rand(*seed) : Rand()) {
   readRuleChoices(cfg);
-  bSizes_ = cfg.getInts("bSizes", MIN_BOARD_LEN, Board::MAX_LEN);
-  bSizeRelProbs_ = cfg.getDoubles("bSizeRelProbs", 0.0, 1e100);
-  allowRectangleProb_ = readProb(cfg, "allowRectangleProb");
+  bSizes_ = readKeyList<int>(cfg, "bSizes", {.min = MIN_BOARD_LEN, .max = Board::MAX_LEN});
+  bSizeRelProbs_ = readKeyList<double>(cfg, "bSizeRelProbs", {.min = 0.0, .max = 1e100});
+  static constexpr Key RECTANGLE_KEYS[] = {
+      {.name = "allowRectangleProb", .field = &G::allowRectangleProb_, .range = PROB, .fallback = 0.0},
+  };
+  readSettings(cfg, RECTANGLE_KEYS, *this);
   readKomiAndHandicap(cfg);
   startPoses_ = PositionPool::loadStartPositions(cfg, rand_, logger);
   hintPoses_ = PositionPool::loadHintPositions(cfg, logger);
@@ -48,9 +55,13 @@ GameInitializer::GameInitializer(const ConfigParser& cfg, Logger& logger, const 
   if (bSizes_.size() != bSizeRelProbs_.size()) {
     throw IOError("bSizes and bSizeRelProbs must have same number of values in " + cfg.getFileName());
   }
-  noResultStdev_ = cfg.getDoubleOr("noResultStdev", 0.0, 1.0, 0.0);
-  numExtraBlackFixed_ = cfg.getIntOr("numExtraBlackFixed", 1, MAX_EXTRA_BLACK, 0);
-  drawRandRadius_ = cfg.getDoubleOr("drawRandRadius", 0.0, 1.0, 0.0);
+  // In reading order, which decides the key that is reported when several are wrong.
+  static constexpr Key OUTCOME_KEYS[] = {
+      {.name = "noResultStdev", .field = &G::noResultStdev_, .range = PROB, .fallback = 0.0},
+      {.name = "numExtraBlackFixed", .field = &G::numExtraBlackFixed_, .range = {1, MAX_EXTRA_BLACK}, .fallback = 0.0},
+      {.name = "drawRandRadius", .field = &G::drawRandRadius_, .range = PROB, .fallback = 0.0},
+  };
+  readSettings(cfg, OUTCOME_KEYS, *this);
 }
 
 void GameInitializer::readRuleChoices(const ConfigParser& cfg) {
@@ -72,20 +83,33 @@ void GameInitializer::readRuleChoices(const ConfigParser& cfg) {
 }
 
 void GameInitializer::readKomiAndHandicap(const ConfigParser& cfg) {
-  komiAuto_ = cfg.getBoolOr("komiAuto", false);
+  static constexpr Key AUTO_KOMI_KEYS[] = {
+      {.name = "komiAuto", .field = &G::komiAuto_, .fallback = OFF},
+  };
+  readSettings(cfg, AUTO_KOMI_KEYS, *this);
   if (komiAuto_ == cfg.contains("komiMean")) {
     throw IOError(komiAuto_ ? "Must specify only one of komiMean=<komi value> or komiAuto=True in config"
                             : "Must specify either komiMean=<komi value> or komiAuto=True in config");
   }
-  komiMean_ = cfg.getFloatOr("komiMean", Rules::MIN_USER_KOMI, Rules::MAX_USER_KOMI, 7.5f);
-  komiStdev_ = cfg.getFloatOr("komiStdev", 0.0f, MAX_KOMI_STDEV, 0.0f);
-  handicapProb_ = readProb(cfg, "handicapProb");
-  handicapCompensateKomiProb_ = readProb(cfg, "handicapCompensateKomiProb");
-  komiBigStdevProb_ = readProb(cfg, "komiBigStdevProb");
-  komiBigStdev_ = cfg.getFloatOr("komiBigStdev", 0.0f, MAX_KOMI_STDEV, 10.0f);
-  forkCompensateKomiProb_ = readProb(cfg, "forkCompensateKomiProb", handicapCompensateKomiProb_);
-  sgfCompensateKomiProb_ = readProb(cfg, "sgfCompensateKomiProb", forkCompensateKomiProb_);
-  komiAllowIntegerProb_ = readProb(cfg, "komiAllowIntegerProb", 1.0);
+  // In reading order, which decides the key that is reported when several are wrong.
+  static constexpr Key KOMI_KEYS[] = {
+      {.name = "komiMean", .field = &G::komiMean_, .range = KOMI, .fallback = 7.5},
+      {.name = "komiStdev", .field = &G::komiStdev_, .range = KOMI_STDEV, .fallback = 0.0},
+      {.name = "handicapProb", .field = &G::handicapProb_, .range = PROB, .fallback = 0.0},
+      {.name = "handicapCompensateKomiProb", .field = &G::handicapCompensateKomiProb_, .range = PROB, .fallback = 0.0},
+      {.name = "komiBigStdevProb", .field = &G::komiBigStdevProb_, .range = PROB, .fallback = 0.0},
+      {.name = "komiBigStdev", .field = &G::komiBigStdev_, .range = KOMI_STDEV, .fallback = 10.0},
+      {.name = "forkCompensateKomiProb",
+       .field = &G::forkCompensateKomiProb_,
+       .range = PROB,
+       .fallback = SameAs<G>{&G::handicapCompensateKomiProb_}},
+      {.name = "sgfCompensateKomiProb",
+       .field = &G::sgfCompensateKomiProb_,
+       .range = PROB,
+       .fallback = SameAs<G>{&G::forkCompensateKomiProb_}},
+      {.name = "komiAllowIntegerProb", .field = &G::komiAllowIntegerProb_, .range = PROB, .fallback = 1.0},
+  };
+  readSettings(cfg, KOMI_KEYS, *this);
 }
 
 bool GameInitializer::isAllowedBSize(int xSize, int ySize) const {

@@ -4,6 +4,7 @@
 #include "core/logger.h"
 #include "nn/nn_evaluator.h"
 #include "play/forks.h"
+#include "play/key_table.h"
 #include "play/play_game.h"
 
 namespace {
@@ -11,12 +12,17 @@ namespace {
 // The remaining self-play games are played out, so that the network also learns positions that are fully settled.
 constexpr double SELFPLAY_END_IF_PASS_ALIVE_PROB = 0.98;
 
+// In reading order, which decides the key that is reported when several are wrong.
+constexpr SettingKey<GameOptions> GAME_OPTION_KEYS[] = {
+    {.name = "logSearchInfo", .field = &GameOptions::logSearchInfo},
+    {.name = "logMoves", .field = &GameOptions::logMoves},
+    {.name = "maxMovesPerGame", .field = &GameOptions::maxMovesPerGame, .range = {1, 1 << 30}},
+    {.name = "clearBotBeforeSearch", .field = &GameOptions::clearBotBeforeSearch, .fallback = OFF},
+};
+
 GameOptions readOptions(const ConfigParser& cfg) {
   GameOptions options;
-  options.logSearchInfo = cfg.getBool("logSearchInfo");
-  options.logMoves = cfg.getBool("logMoves");
-  options.maxMovesPerGame = cfg.getInt("maxMovesPerGame", 1, 1 << 30);
-  options.clearBotBeforeSearch = cfg.getBoolOr("clearBotBeforeSearch", false);
+  readSettings(cfg, GAME_OPTION_KEYS, options);
   return options;
 }
 

@@ -3,11 +3,12 @@
 #include <cstdint>
 #include <string>
 #include <type_traits>
+#include <vector>
 
 #include "core/config_parser.h"
 
 // The values that a key in a table of settings may have, both ends included. Doubles hold the bounds of every numeric
-// type exactly, so one table serves fields of all types. A bool has no use for it.
+// type exactly, so one table serves fields of all types. A bool, a string or an EnabledSetting has no use for it.
 struct KeyRange {
   double min = 0.0;
   double max = 0.0;
@@ -18,6 +19,10 @@ template <typename T>
 T readKey(const ConfigParser& cfg, const std::string& key, KeyRange range) {
   if constexpr (std::is_same_v<T, bool>) {
     return cfg.getBool(key);
+  } else if constexpr (std::is_same_v<T, EnabledSetting>) {
+    return cfg.getEnabled(key);
+  } else if constexpr (std::is_same_v<T, std::string>) {
+    return cfg.getString(key);
   } else if constexpr (std::is_same_v<T, double>) {
     return cfg.getDouble(key, range.min, range.max);
   } else if constexpr (std::is_same_v<T, float>) {
@@ -27,4 +32,21 @@ T readKey(const ConfigParser& cfg, const std::string& key, KeyRange range) {
   } else {
     return static_cast<T>(cfg.getInt(key, static_cast<int>(range.min), static_cast<int>(range.max)));
   }
+}
+
+// A required comma-separated list of ints or doubles, each in the range.
+template <typename T>
+std::vector<T> readKeyList(const ConfigParser& cfg, const std::string& key, KeyRange range) {
+  if constexpr (std::is_same_v<T, double>) {
+    return cfg.getDoubles(key, range.min, range.max);
+  } else {
+    static_assert(std::is_same_v<T, int>);
+    return cfg.getInts(key, static_cast<int>(range.min), static_cast<int>(range.max));
+  }
+}
+
+// The same for an optional key: an absent key gives the fallback, which need not lie in the range.
+template <typename T>
+T readKeyOr(const ConfigParser& cfg, const std::string& key, KeyRange range, T fallback) {
+  return cfg.contains(key) ? readKey<T>(cfg, key, range) : fallback;
 }

@@ -6,6 +6,7 @@
 #include "core/global.h"
 #include "core/logger.h"
 #include "play/evaluator_stats.h"
+#include "play/key_table.h"
 
 namespace {
 
@@ -27,7 +28,7 @@ MatchPairer::MatchPairer(const ConfigParser& cfg, std::vector<BotSpec> bots, Mod
 
   if (mode == Mode::MATCH) {
     if (cfg.contains("secondaryBots")) {
-      for (size_t bot : cfg.getInts("secondaryBots", 0, MAX_BOT_IDX)) {
+      for (size_t bot : readKeyList<int>(cfg, "secondaryBots", {.min = 0, .max = MAX_BOT_IDX})) {
         if (bot < bots_.size()) isSecondary_[bot] = true;
       }
     }
@@ -36,10 +37,19 @@ MatchPairer::MatchPairer(const ConfigParser& cfg, std::vector<BotSpec> bots, Mod
       if (cfg.contains(key)) blackPriority_[i] = cfg.getInt(key);
     }
   }
-  numGamesTotal_ = mode == Mode::GATEKEEPER ? cfg.getInt64("numGamesPerGating", 0, int64_t{1} << 24)
-                                            : cfg.getInt64("numGamesTotal", 1, int64_t{1} << 62);
-  matchRepFactor_ = cfg.getIntOr("matchRepFactor", 1, 100000, 1);
-  logGamesEvery_ = cfg.getInt64("logGamesEvery", 1, 1000000);
+  // In reading order, which decides the key that is reported when several are wrong.
+  static constexpr SettingKey<MatchPairer> GATING_LENGTH_KEYS[] = {
+      {.name = "numGamesPerGating", .field = &MatchPairer::numGamesTotal_, .range = {0, int64_t{1} << 24}},
+  };
+  static constexpr SettingKey<MatchPairer> MATCH_LENGTH_KEYS[] = {
+      {.name = "numGamesTotal", .field = &MatchPairer::numGamesTotal_, .range = {1, int64_t{1} << 62}},
+  };
+  static constexpr SettingKey<MatchPairer> PACE_KEYS[] = {
+      {.name = "matchRepFactor", .field = &MatchPairer::matchRepFactor_, .range = {1, 100000}, .fallback = 1.0},
+      {.name = "logGamesEvery", .field = &MatchPairer::logGamesEvery_, .range = {1, 1000000}},
+  };
+  readSettings(cfg, mode == Mode::GATEKEEPER ? GATING_LENGTH_KEYS : MATCH_LENGTH_KEYS, *this);
+  readSettings(cfg, PACE_KEYS, *this);
 }
 
 std::optional<Matchup> MatchPairer::getMatchup(Logger& logger) {

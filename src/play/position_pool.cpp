@@ -8,6 +8,7 @@
 #include "core/global.h"
 #include "core/logger.h"
 #include "core/rand.h"
+#include "play/key_table.h"
 
 namespace {
 
@@ -58,37 +59,65 @@ void readHintFile(const std::string& file, std::vector<Sgf::PositionSample>& sam
   }
 }
 
+// Where start positions come from and how many of them are kept.
+struct StartPoseKeys {
+  double prob = 0.0;
+  std::string dirs;
+  std::string excludeFiles;
+  double loadProb = 0.0;
+  double turnWeightLambda = 0.0;
+};
+
+// In reading order, which decides the key that is reported when several are wrong.
+constexpr SettingKey<StartPoseKeys> START_POSE_KEYS[] = {
+    {.name = "startPosesProb", .field = &StartPoseKeys::prob, .range = {0.0, 1.0}},
+    {.name = "startPosesFromSgfDir", .field = &StartPoseKeys::dirs},
+    {.name = "startPosesSgfExcludes", .field = &StartPoseKeys::excludeFiles, .fallback = Unchanged{}},
+    {.name = "startPosesLoadProb", .field = &StartPoseKeys::loadProb, .range = {0.0, 1.0}},
+    {.name = "startPosesTurnWeightLambda", .field = &StartPoseKeys::turnWeightLambda, .range = {-10.0, 10.0}},
+};
+
+struct HintPoseKeys {
+  double prob = 0.0;
+  std::string dirs;
+};
+
+constexpr SettingKey<HintPoseKeys> HINT_POSE_KEYS[] = {
+    {.name = "hintPosesProb", .field = &HintPoseKeys::prob, .range = {0.0, 1.0}},
+    {.name = "hintPosesDir", .field = &HintPoseKeys::dirs},
+};
+
 }  // namespace
 
 PositionPool PositionPool::loadStartPositions(const ConfigParser& cfg, Rand& rand, Logger& logger) {
   PositionPool pool;
   if (!cfg.contains("startPosesFromSgfDir")) return pool;
-  pool.prob_ = cfg.getDouble("startPosesProb", 0.0, 1.0);
-  const std::vector<std::string> dirs = Global::split(cfg.getString("startPosesFromSgfDir"), ',');
-  const std::vector<std::string> excludeFiles = Global::split(cfg.getStringOr("startPosesSgfExcludes", ""), ',');
-  const double loadProb = cfg.getDouble("startPosesLoadProb", 0.0, 1.0);
-  const double turnWeightLambda = cfg.getDouble("startPosesTurnWeightLambda", -10.0, 10.0);
+  StartPoseKeys keys;
+  readSettings(cfg, START_POSE_KEYS, keys);
+  pool.prob_ = keys.prob;
 
-  const std::vector<std::string> files = findFiles(dirs, ".sgf");
-  const std::set<Hash128> excludes = Sgf::readExcludes(excludeFiles);
+  const std::vector<std::string> files = findFiles(Global::split(keys.dirs, ','), ".sgf");
+  const std::set<Hash128> excludes = Sgf::readExcludes(Global::split(keys.excludeFiles, ','));
   logger.write("Found " + std::to_string(files.size()) + " sgf files");
   logger.write("Loaded " + std::to_string(excludes.size()) + " excludes");
 
   const auto maybeKeep = [&](const Sgf::PositionSample& sample, const BoardHistory&, const std::string&) {
-    if (rand.nextBool(loadProb)) pool.samples_.push_back(sample);
+    if (rand.nextBool(keys.loadProb)) pool.samples_.push_back(sample);
   };
   const size_t numExcluded = visitSgfPositions(files, excludes, logger, maybeKeep);
   logger.write("Kept " + std::to_string(pool.samples_.size()) + " start positions");
   logger.write("Excluded " + std::to_string(numExcluded) + "/" + std::to_string(files.size()) + " sgf files");
-  pool.weigh("start", turnWeightLambda, logger);
+  pool.weigh("start", keys.turnWeightLambda, logger);
   return pool;
 }
 
 PositionPool PositionPool::loadHintPositions(const ConfigParser& cfg, Logger& logger) {
   PositionPool pool;
   if (!cfg.contains("hintPosesDir")) return pool;
-  pool.prob_ = cfg.getDouble("hintPosesProb", 0.0, 1.0);
-  for (const std::string& file : findFiles(Global::split(cfg.getString("hintPosesDir"), ','), ".hintposes.txt")) {
+  HintPoseKeys keys;
+  readSettings(cfg, HINT_POSE_KEYS, keys);
+  pool.prob_ = keys.prob;
+  for (const std::string& file : findFiles(Global::split(keys.dirs, ','), ".hintposes.txt")) {
     readHintFile(file, pool.samples_, logger);
   }
   logger.write("Loaded " + std::to_string(pool.samples_.size()) + " hint positions");

@@ -12,6 +12,7 @@
 #include "game/board.h"
 #include "game/rules.h"
 #include "game/types.h"
+#include "play/key_range.h"
 #include "search/search_params.h"
 
 class Logger;
@@ -76,6 +77,9 @@ std::vector<SearchParams> loadParams(const ConfigParser& cfg, SetupMode mode);
 
 // Throws StringError when the configuration describes several bots.
 SearchParams loadSingleParams(const ConfigParser& cfg, SetupMode mode);
+
+// The values that the configuration accepts for a numeric search key. Throws StringError for any other name.
+KeyRange searchKeyRange(const std::string& key);
 
 // ---- Rules and players
 

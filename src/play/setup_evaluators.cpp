@@ -13,9 +13,11 @@ namespace {
 
 constexpr int MAX_BATCH_SIZE = 4;
 constexpr int MIN_NN_LEN = 7;
-constexpr int MAX_SERVER_THREADS = 1024;
+constexpr KeyRange NN_LEN = {.min = MIN_NN_LEN, .max = Board::MAX_LEN};
+constexpr KeyRange SERVER_THREADS = {.min = 1, .max = 1024};
 constexpr int DEFAULT_DEVICE = -1;
-constexpr int MAX_DEVICE = 1023;
+constexpr KeyRange DEVICES = {.min = 0, .max = 1023};
+constexpr KeyRange SYMMETRIES = {.min = 0, .max = 7};
 constexpr int ASSUMED_NUM_CORES = 8;
 
 // Accepted so that one configuration can serve several builds.
@@ -48,7 +50,7 @@ int readInt(const ConfigParser& cfg, const std::string& key, int min, int max, s
 
 int readNumServerThreads(const ConfigParser& cfg, Logger& logger, const EvaluatorNeeds& needs) {
   const std::string key = "numEigenThreadsPerModel";
-  if (cfg.contains(key) || needs.mode == MODE_SELFPLAY) return cfg.getInt(key, 1, MAX_SERVER_THREADS);
+  if (cfg.contains(key) || needs.mode == MODE_SELFPLAY) return readKey<int>(cfg, key, SERVER_THREADS);
   if (needs.mode == MODE_GTP || needs.mode == MODE_BENCHMARK) return needs.expectedConcurrentEvals;
   return std::min(getDefaultNumThreads(logger), needs.expectedConcurrentEvals);
 }
@@ -58,7 +60,7 @@ int readDevice(const ConfigParser& cfg, const std::string& modelIdx, int threadI
   const std::string thread = "Thread" + std::to_string(threadIdx);
   for (const std::string& suffix : {model + thread, model, thread, std::string()}) {
     for (const char* key : DEVICE_KEYS) {
-      if (cfg.contains(key + suffix)) return cfg.getInt(key + suffix, 0, MAX_DEVICE);
+      if (cfg.contains(key + suffix)) return readKey<int>(cfg, key + suffix, DEVICES);
     }
   }
   return DEFAULT_DEVICE;
@@ -67,8 +69,7 @@ int readDevice(const ConfigParser& cfg, const std::string& modelIdx, int threadI
 void readInputSize(const ConfigParser& cfg, const std::string& idx, NNEvaluatorOptions& options) {
   const auto readSide = [&](const std::string& sideKey, int fallback) {
     const std::string bothKey = "maxBoardSizeForNNBuffer";
-    return cfg.getIntOr(firstPresent(cfg, {sideKey + idx, sideKey, bothKey + idx, bothKey}), MIN_NN_LEN, Board::MAX_LEN,
-                        fallback);
+    return readKeyOr(cfg, firstPresent(cfg, {sideKey + idx, sideKey, bothKey + idx, bothKey}), NN_LEN, fallback);
   };
   options.nnXLen = readSide("maxBoardXSizeForNNBuffer", options.nnXLen);
   options.nnYLen = readSide("maxBoardYSizeForNNBuffer", options.nnYLen);
@@ -131,7 +132,7 @@ NNEvaluatorOptions readOptions(const ModelSource& model, const std::string& idx,
   options.numThreads = readNumServerThreads(cfg, logger, needs);
   readBackendOptions(cfg, idx, options);
   if (needs.mode != MODE_TINY_NN && cfg.contains("nnForcedSymmetry")) {
-    options.defaultSymmetry = cfg.getInt("nnForcedSymmetry", 0, 7);
+    options.defaultSymmetry = readKey<int>(cfg, "nnForcedSymmetry", SYMMETRIES);
     options.doRandomize = false;
   }
   logger.write("After dedups: nnModelFile" + idx + " = " + model.file + " useFP16 " + options.useFP16Mode.toString() +

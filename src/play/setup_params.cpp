@@ -1,6 +1,7 @@
+#include <algorithm>
 #include <variant>
 
-#include "play/key_range.h"
+#include "play/key_table.h"
 #include "play/setup.h"
 
 namespace Setup {
@@ -13,8 +14,6 @@ constexpr int MAX_BOTS = 4096;
 // Defaults are doubles, as the bounds are, whatever the type of their field.
 constexpr double NO_COUNT_LIMIT = P::NO_VISIT_LIMIT;
 constexpr double NO_TIME_LIMIT = P::NO_TIME_LIMIT;
-constexpr double ON = 1.0;
-constexpr double OFF = 0.0;
 constexpr double NOBODY = C_EMPTY;
 constexpr std::monostate REQUIRED;
 
@@ -153,11 +152,20 @@ SearchParams loadBotParams(const ConfigParser& cfg, SetupMode mode, int botIdx) 
 }  // namespace
 
 std::vector<SearchParams> loadParams(const ConfigParser& cfg, SetupMode mode) {
-  const int numBots = cfg.getIntOr("numBots", 1, MAX_BOTS, 1);
+  const int numBots = readKeyOr(cfg, "numBots", {.min = 1, .max = MAX_BOTS}, 1);
   std::vector<SearchParams> bots;
   bots.reserve(numBots);
   for (int botIdx = 0; botIdx < numBots; botIdx++) bots.push_back(loadBotParams(cfg, mode, botIdx));
   return bots;
+}
+
+KeyRange searchKeyRange(const std::string& key) {
+  const auto isNamed = [&](const SearchKey& row) { return row.name == key; };
+  const SearchKey* row = std::find_if(std::begin(SEARCH_KEYS), std::end(SEARCH_KEYS), isNamed);
+  if (row == std::end(SEARCH_KEYS) || row->range.min == row->range.max) {
+    throw StringError("No numeric search key named " + key);
+  }
+  return row->range;
 }
 
 SearchParams loadSingleParams(const ConfigParser& cfg, SetupMode mode) {

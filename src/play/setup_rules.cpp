@@ -16,7 +16,7 @@ TaxRule readTaxRule(const ConfigParser& cfg, ScoringRule scoringRule) {
 
 WhiteHandicapBonusRule readWhiteHandicapBonusRule(const ConfigParser& cfg) {
   if (!cfg.contains("whiteHandicapBonus")) {
-    const bool hasBonus = cfg.getIntOr("whiteBonusPerHandicapStone", 0, 1, 0) == 1;
+    const bool hasBonus = readKeyOr(cfg, "whiteBonusPerHandicapStone", {.min = 0, .max = 1}, 0) == 1;
     return hasBonus ? WhiteHandicapBonusRule::N : WhiteHandicapBonusRule::ZERO;
   }
   if (cfg.contains("whiteBonusPerHandicapStone")) {

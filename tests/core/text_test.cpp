@@ -1,16 +1,12 @@
 #include <gmock/gmock.h>
 
-#include <cmath>
-
 #include "core/global.h"
 #include "core/hash.h"
-#include "core/test_common.h"
 #include "support/errors.h"
 
 namespace {
 
 using testing::ElementsAre;
-using testing::ExitedWithCode;
 
 TEST(Text, ANumberMustBeTheWholeText) {
   EXPECT_EQ(Global::stringToInt(" +12\r\n"), 12);
@@ -40,19 +36,6 @@ TEST(Hash, GivesItsFixedValues) {
   EXPECT_EQ(Hash::splitMix64(0), 0xE220A8397B1DCDAFU);
   EXPECT_EQ(Hash128(1, 0xAB).toString(), "00000000000000AB0000000000000001");
   EXPECT_LT(Hash128(2, 1), Hash128(1, 2));
-}
-
-// Every self-check relies on these being able to fail.
-TEST(TestCommon, FailsOnARealDifferenceOnly) {
-  TestCommon::expect("same", "a b\n\nc", "\n  a b \n\nc\n\n");
-  TestCommon::testApproxEqual(1e-20, 0, 1e-14, "", "", "", 0);
-  for (const char* actual : {"a  b\nc", "a b\n\nc", "a b", "a b\nc\nd"}) {
-    EXPECT_EXIT(TestCommon::expect("different", actual, "a b\nc"), ExitedWithCode(1), "");
-  }
-  for (double x : {1e6 + 1, std::nan(""), HUGE_VAL}) {
-    EXPECT_EXIT(TestCommon::testApproxEqual(x, 1e6, 1e-7, "", "", "", 0), ExitedWithCode(1), "");
-  }
-  EXPECT_EXIT(testAssert(1 + 1 == 3), ExitedWithCode(1), "");
 }
 
 }  // namespace

@@ -124,6 +124,7 @@ TEST(NNInputs, LaddersOfThreeBoardsUnlessHistoryIsHidden) {
 }
 
 TEST(NNInputs, RememberedLaddersAreThoseOfAFreshReading) {
+  NNInputs::LadderScratch scratch;
   PlayedGame game(Board(5, 4), {.koRule = KoRule::SIMPLE});
   for (int turn = 0; turn < 1500; turn++) {
     game.playRandomly(1, std::to_string(turn));
@@ -131,7 +132,11 @@ TEST(NNInputs, RememberedLaddersAreThoseOfAFreshReading) {
     withoutKo.clearSimpleKoLoc();
     for (const Board& board : {game.board, withoutKo, game.hist.getRecentBoard(2)}) {
       std::vector<int> stones;
-      NNInputs::visitLadderedChains(board, board.x_size, [&](Loc, int pos, const auto&) { stones.push_back(pos); });
+      // The visitor reads other ladders meanwhile, which must leave this reading alone.
+      NNInputs::visitLadderedChains(board, board.x_size, scratch, [&](Loc, int pos, const auto&) {
+        stones.push_back(pos);
+        NNInputs::readLadders(game.hist.getRecentBoard(1 + turn % 4));
+      });
       ASSERT_EQ(NNInputs::readLadders(board).stones, stones) << board;
     }
   }

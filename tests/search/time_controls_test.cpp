@@ -32,6 +32,8 @@ TimeControls canadian(double mainTime) {
   return TimeControls::canadianOrByoYomiTime(mainTime, 30, 1, 3);
 }
 
+// The budgets are a snapshot of Quorin's own output: a difference shows that the sharing out of time has changed, not
+// that it was wrong.
 TEST(TimeControls, BudgetsAndRoundsUpEveryKindOfClock) {
   const struct {
     TimeControls clock;

@@ -10,6 +10,7 @@
 #include "nn/nn_evaluator.h"
 #include "nn/score_value.h"
 #include "play/evaluator_stats.h"
+#include "play/key_table.h"
 #include "play/setup.h"
 
 namespace {
@@ -27,18 +28,27 @@ int readNumAnalysisThreads(const ConfigParser& cfg, std::optional<int> flag) {
   return *flag;
 }
 
+// In reading order, which decides the key that is reported when several are wrong.
+constexpr SettingKey<AnalysisSettings> LOGGING_KEYS[] = {
+    {.name = "logAllRequests", .field = &AnalysisSettings::logAllRequests, .fallback = OFF},
+    {.name = "logAllResponses", .field = &AnalysisSettings::logAllResponses, .fallback = OFF},
+    {.name = "logSearchInfo", .field = &AnalysisSettings::logSearchInfo, .fallback = OFF},
+};
+
+constexpr SettingKey<QueryDefaults> QUERY_DEFAULT_KEYS[] = {
+    {.name = "analysisPVLen", .field = &QueryDefaults::analysisPVLen, .range = {1, 100}, .fallback = 15.0},
+    {.name = "assumeMultipleStartingBlackMovesAreHandicap",
+     .field = &QueryDefaults::assumeMultipleStartingBlackMovesAreHandicap,
+     .fallback = ON},
+    {.name = "preventCleanupPhase", .field = &QueryDefaults::preventCleanupPhase, .fallback = ON},
+};
+
 AnalysisSettings loadSettings(ConfigParser& cfg, int numAnalysisThreads) {
   AnalysisSettings settings;
   settings.numAnalysisThreads = numAnalysisThreads;
-  settings.logAllRequests = cfg.getBoolOr("logAllRequests", false);
-  settings.logAllResponses = cfg.getBoolOr("logAllResponses", false);
-  settings.logSearchInfo = cfg.getBoolOr("logSearchInfo", false);
-  settings.defaults = {
-      .params = loadAnalysisParams(cfg, C_EMPTY),
-      .analysisPVLen = cfg.getIntOr("analysisPVLen", 1, 100, 15),
-      .assumeMultipleStartingBlackMovesAreHandicap = cfg.getBoolOr("assumeMultipleStartingBlackMovesAreHandicap", true),
-      .preventCleanupPhase = cfg.getBoolOr("preventCleanupPhase", true),
-  };
+  readSettings(cfg, LOGGING_KEYS, settings);
+  settings.defaults.params = loadAnalysisParams(cfg, C_EMPTY);
+  readSettings(cfg, QUERY_DEFAULT_KEYS, settings.defaults);
   return settings;
 }
 

@@ -8,8 +8,14 @@
 #include "core/config_parser.h"
 #include "core/global.h"
 #include "nn/score_value.h"
+#include "play/key_table.h"
 
 namespace {
+
+constexpr SettingKey<GtpSettings> LOGGING_KEYS[] = {
+    {.name = "logAllGTPCommunication", .field = &GtpSettings::logAllGTPCommunication},
+    {.name = "logSearchInfo", .field = &GtpSettings::logSearchInfo},
+};
 
 void serve(const QuorinCommandLine& commandLine, GtpSettings settings, Logger& logger) {
   settings.nnModelFile = commandLine.getModelFile();
@@ -17,8 +23,7 @@ void serve(const QuorinCommandLine& commandLine, GtpSettings settings, Logger& l
 
   Rand logNameRand;
   addEngineLogFile(logger, cfg, logNameRand);
-  settings.logAllGTPCommunication = cfg.getBool("logAllGTPCommunication");
-  settings.logSearchInfo = cfg.getBool("logSearchInfo");
+  readSettings(cfg, LOGGING_KEYS, settings);
   logger.setLogTime(cfg.getBoolOr("logTimeStamp", true));
   const bool echoStartup = cfg.getBoolOr("startupPrintMessageToStderr", true);
   const GtpConsole console = {std::cout, std::cerr, logger, cfg.getBoolOr("logToStderr", false)};

@@ -1,17 +1,69 @@
 // The commands that search, evaluate, or change how that is done.
 
+#include <algorithm>
+
 #include "commands/gtp/gtp_session.h"
 #include "core/global.h"
 #include "nn/symmetry.h"
+#include "play/setup.h"
 
 namespace {
 
-double parseParamValue(const GtpRequest& request, double min, double max, const std::string& rangeText) {
+// A real parameter that quor-set-param changes, in the range of the search key that sets it in the configuration.
+struct GtpParam {
+  const char* name;
+  const char* searchKey;
+  double (*get)(const GtpSettings& settings);
+  void (GtpEngine::*set)(double value);
+};
+
+constexpr GtpParam GTP_PARAMS[] = {
+    {.name = "playoutDoublingAdvantage",
+     .searchKey = "playoutDoublingAdvantage",
+     .get = [](const GtpSettings& settings) { return settings.staticPlayoutDoublingAdvantage; },
+     .set = &GtpEngine::setStaticPlayoutDoublingAdvantage},
+    {.name = "rootPolicyTemperature",
+     .searchKey = "rootPolicyTemperature",
+     .get = [](const GtpSettings& settings) { return settings.params.rootPolicyTemperature; },
+     .set = &GtpEngine::setRootPolicyTemperature},
+    {.name = "analysisWideRootNoise",
+     .searchKey = "wideRootNoise",
+     .get = [](const GtpSettings& settings) { return settings.analysisStyle.wideRootNoise; },
+     .set = &GtpEngine::setAnalysisWideRootNoise},
+};
+
+// The command's own bound, narrower than the configuration's.
+constexpr int MAX_GTP_SEARCH_THREADS = 1024;
+
+const GtpParam* findParam(const std::string& name) {
+  const auto isNamed = [&](const GtpParam& param) { return param.name == name; };
+  const GtpParam* param = std::find_if(std::begin(GTP_PARAMS), std::end(GTP_PARAMS), isNamed);
+  return param == std::end(GTP_PARAMS) ? nullptr : param;
+}
+
+// "-3" as "-3.0", "0.01" as it is.
+std::string formatBound(double bound) {
+  const std::string text = Global::doubleToString(bound);
+  return text.find_first_of(".e") == std::string::npos ? text + ".0" : text;
+}
+
+double parseParamValue(const GtpRequest& request, const GtpParam& param) {
+  const KeyRange range = Setup::searchKeyRange(param.searchKey);
   double value = 0.0;
-  if (!Global::tryStringToDouble(request.args[1], value) || value < min || value > max) {
-    throw StringError("Invalid value for " + request.args[0] + ", must be float from " + rangeText);
+  if (!Global::tryStringToDouble(request.args[1], value) || value < range.min || value > range.max) {
+    throw StringError("Invalid value for " + request.args[0] + ", must be float from " + formatBound(range.min) +
+                      " to " + formatBound(range.max));
   }
   return value;
+}
+
+int parseNumSearchThreads(const GtpRequest& request) {
+  int numThreads = 0;
+  if (!Global::tryStringToInt(request.args[1], numThreads) || numThreads < 1 || numThreads > MAX_GTP_SEARCH_THREADS) {
+    throw StringError("Invalid value for " + request.args[0] + ", must be integer from 1 to " +
+                      Global::intToString(MAX_GTP_SEARCH_THREADS));
+  }
+  return numThreads;
 }
 
 template <typename Format>
@@ -115,31 +167,20 @@ std::string GtpSession::listParams(GtpRequest&) {
 
 std::string GtpSession::getParam(GtpRequest& request) {
   request.requireArgs(1, "one arguments for quor-get-param");
-  const std::string& param = request.args[0];
-  const GtpSettings& settings = engine_.settings();
-  if (param == "playoutDoublingAdvantage") return Global::doubleToString(settings.staticPlayoutDoublingAdvantage);
-  if (param == "rootPolicyTemperature") return Global::doubleToString(settings.params.rootPolicyTemperature);
-  if (param == "analysisWideRootNoise") return Global::doubleToString(settings.analysisStyle.wideRootNoise);
-  throw StringError("Invalid parameter");
+  const GtpParam* param = findParam(request.args[0]);
+  if (param == nullptr) throw StringError("Invalid parameter");
+  return Global::doubleToString(param->get(engine_.settings()));
 }
 
 std::string GtpSession::setParam(GtpRequest& request) {
   request.requireArgs(2, "two arguments for quor-set-param");
-  const std::string& param = request.args[0];
-  if (param == "playoutDoublingAdvantage") {
-    engine_.setStaticPlayoutDoublingAdvantage(parseParamValue(request, -3.0, 3.0, "-3.0 to 3.0"));
-  } else if (param == "rootPolicyTemperature") {
-    engine_.setRootPolicyTemperature(parseParamValue(request, 0.01, 100.0, "0.01 to 100.0"));
-  } else if (param == "analysisWideRootNoise") {
-    engine_.setAnalysisWideRootNoise(parseParamValue(request, 0.0, 5.0, "0.0 to 5.0"));
-  } else if (param == "numSearchThreads") {
-    int numThreads = 0;
-    if (!Global::tryStringToInt(request.args[1], numThreads) || numThreads < 1 || numThreads > 1024) {
-      throw StringError("Invalid value for " + param + ", must be integer from 1 to 1024");
-    }
-    engine_.setNumSearchThreads(numThreads);
+  const std::string& name = request.args[0];
+  if (const GtpParam* param = findParam(name)) {
+    (engine_.*param->set)(parseParamValue(request, *param));
+  } else if (name == "numSearchThreads") {
+    engine_.setNumSearchThreads(parseNumSearchThreads(request));
   } else {
-    throw StringError("Unknown or invalid parameter: " + param);
+    throw StringError("Unknown or invalid parameter: " + name);
   }
   return "";
 }

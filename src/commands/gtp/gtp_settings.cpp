@@ -1,19 +1,86 @@
 #include "commands/gtp/gtp_settings.h"
 
 #include "core/config_parser.h"
+#include "play/key_table.h"
 #include "play/setup.h"
 
 namespace {
 
-int readDefaultBoardSide(const ConfigParser& cfg, const std::string& key) {
-  return cfg.getIntOr(cfg.contains(key) ? key : "defaultBoardSize", 2, Board::MAX_LEN, -1);
-}
+using G = GtpSettings;
+using R = ResignSettings;
+using Pass = PlayUtils::PassSettings;
+using Style = SearchStyle;
 
-PlayUtils::PassSettings readPassSettings(const ConfigParser& cfg) {
-  const PlayUtils::PassSettings settings = {
-      .cleanupBeforePass = cfg.getEnabledOr("cleanupBeforePass", EnabledSetting::Auto),
-      .friendlyPass = cfg.getEnabledOr("friendlyPass", EnabledSetting::Auto),
-  };
+constexpr KeyRange BOARD_SIDE = {2, Board::MAX_LEN};
+constexpr double NO_BOARD_SIDE = -1.0;
+
+// Each table in reading order, which decides the key that is reported when several are wrong; the tables are read in
+// the order of loadRest.
+constexpr SettingKey<G> PONDERING_KEYS[] = {
+    {.name = "ponderingEnabled", .field = &G::ponderingEnabled},
+};
+
+constexpr SettingKey<Pass> PASS_KEYS[] = {
+    {.name = "cleanupBeforePass", .field = &Pass::cleanupBeforePass, .fallback = Unchanged{}},
+    {.name = "friendlyPass", .field = &Pass::friendlyPass, .fallback = Unchanged{}},
+};
+
+constexpr SettingKey<G> RESIGNATION_KEYS[] = {
+    {.name = "allowResignation", .field = &G::allowResignation, .fallback = OFF},
+};
+
+constexpr SettingKey<R> RESIGN_RULE_KEYS[] = {
+    {.name = "resignThreshold", .field = &R::threshold, .range = {-1.0, 0.0}, .fallback = -1.0},
+    {.name = "resignConsecTurns", .field = &R::consecTurns, .range = {1, 100}, .fallback = 3.0},
+    {.name = "resignMinScoreDifference", .field = &R::minScoreDifference, .range = {0.0, 1000.0}, .fallback = -1e10},
+};
+
+constexpr SettingKey<G> PLAY_KEYS[] = {
+    {.name = "searchFactorWhenWinning", .field = &G::searchFactorWhenWinning, .range = {0.01, 1.0}, .fallback = 1.0},
+    {.name = "searchFactorWhenWinningThreshold",
+     .field = &G::searchFactorWhenWinningThreshold,
+     .range = {0.0, 1.0},
+     .fallback = 1.0},
+    {.name = "ogsChatToStderr", .field = &G::ogsChatToStderr, .fallback = OFF},
+    {.name = "analysisPVLen", .field = &G::analysisPVLen, .range = {1, 1000}, .fallback = 13.0},
+    {.name = "assumeMultipleStartingBlackMovesAreHandicap",
+     .field = &G::assumeMultipleStartingBlackMovesAreHandicap,
+     .fallback = ON},
+    {.name = "preventCleanupPhase", .field = &G::preventEncore, .fallback = ON},
+    {.name = "dynamicPlayoutDoublingAdvantageCapPerOppLead",
+     .field = &G::dynamicPlayoutDoublingAdvantageCapPerOppLead,
+     .range = {0.0, 0.5},
+     .fallback = 0.045},
+    {.name = "avoidQXVDaggerHack", .field = &G::avoidQXVDaggerHack, .fallback = OFF},
+    {.name = "defaultBoardXSize",
+     .field = &G::defaultBoardXSize,
+     .range = BOARD_SIDE,
+     .fallback = NO_BOARD_SIDE,
+     .alias = "defaultBoardSize"},
+    {.name = "defaultBoardYSize",
+     .field = &G::defaultBoardYSize,
+     .range = BOARD_SIDE,
+     .fallback = NO_BOARD_SIDE,
+     .alias = "defaultBoardSize"},
+    {.name = "forDeterministicTesting", .field = &G::forDeterministicTesting, .fallback = OFF},
+};
+
+// Absent, it keeps the value of the search parameters.
+const SettingKey<Style> ANALYSIS_STYLE_KEYS[] = {
+    {.name = "analysisWideRootNoise",
+     .field = &Style::wideRootNoise,
+     .range = Setup::searchKeyRange("wideRootNoise"),
+     .fallback = Unchanged{}},
+};
+
+constexpr SettingKey<Style> GENMOVE_STYLE_KEYS[] = {
+    {.name = "antiMirror", .field = &Style::antiMirror, .fallback = ON},
+    {.name = "genmoveAntiMirror", .field = &Style::antiMirror, .fallback = Unchanged{}},
+};
+
+Pass readPassSettings(const ConfigParser& cfg) {
+  Pass settings;
+  readSettings(cfg, PASS_KEYS, settings);
   if (settings.cleanupBeforePass == EnabledSetting::True && settings.friendlyPass == EnabledSetting::True) {
     throw StringError("Cannot specify both cleanupBeforePass = true and friendlyPass = true at the same time");
   }
@@ -25,7 +92,8 @@ PlayUtils::PassSettings readPassSettings(const ConfigParser& cfg) {
 void GtpSettings::loadRules(ConfigParser& cfg) {
   initialRules = Setup::loadSingleRules(cfg);
   if (cfg.contains("ignoreGTPAndForceKomi")) {
-    forcedKomi = cfg.getFloat("ignoreGTPAndForceKomi", Rules::MIN_USER_KOMI, Rules::MAX_USER_KOMI);
+    forcedKomi =
+        readKey<float>(cfg, "ignoreGTPAndForceKomi", {.min = Rules::MIN_USER_KOMI, .max = Rules::MAX_USER_KOMI});
     initialRules.komi = *forcedKomi;
   }
 }
@@ -37,36 +105,22 @@ void GtpSettings::loadSearchParams(ConfigParser& cfg) {
 }
 
 void GtpSettings::loadRest(ConfigParser& cfg) {
-  ponderingEnabled = cfg.getBool("ponderingEnabled");
+  readSettings(cfg, PONDERING_KEYS, *this);
   passing = readPassSettings(cfg);
-  allowResignation = cfg.getBoolOr("allowResignation", false);
-  resignation = {
-      .threshold = cfg.getDoubleOr("resignThreshold", -1.0, 0.0, -1.0),
-      .consecTurns = cfg.getIntOr("resignConsecTurns", 1, 100, 3),
-      .minScoreDifference = cfg.getDoubleOr("resignMinScoreDifference", 0.0, 1000.0, -1e10),
-  };
+  readSettings(cfg, RESIGNATION_KEYS, *this);
+  resignation = {};
+  readSettings(cfg, RESIGN_RULE_KEYS, resignation);
   Setup::initializeSession(cfg);
 
-  searchFactorWhenWinning = cfg.getDoubleOr("searchFactorWhenWinning", 0.01, 1.0, 1.0);
-  searchFactorWhenWinningThreshold = cfg.getDoubleOr("searchFactorWhenWinningThreshold", 0.0, 1.0, 1.0);
-  ogsChatToStderr = cfg.getBoolOr("ogsChatToStderr", false);
-  analysisPVLen = cfg.getIntOr("analysisPVLen", 1, 1000, 13);
-  assumeMultipleStartingBlackMovesAreHandicap = cfg.getBoolOr("assumeMultipleStartingBlackMovesAreHandicap", true);
-  preventEncore = cfg.getBoolOr("preventCleanupPhase", true);
-
-  const std::string dynamicKey = "dynamicPlayoutDoublingAdvantageCapPerOppLead";
-  dynamicPlayoutDoublingAdvantageCapPerOppLead = cfg.getDoubleOr(dynamicKey, 0.0, 0.5, 0.045);
+  readSettings(cfg, PLAY_KEYS, *this);
   staticPlayoutDoublingAdvantage = params.playoutDoublingAdvantage;
-  staticPDATakesPrecedence = cfg.contains("playoutDoublingAdvantage") && !cfg.contains(dynamicKey);
+  staticPDATakesPrecedence =
+      cfg.contains("playoutDoublingAdvantage") && !cfg.contains("dynamicPlayoutDoublingAdvantageCapPerOppLead");
 
-  avoidQXVDaggerHack = cfg.getBoolOr("avoidQXVDaggerHack", false);
-  defaultBoardXSize = readDefaultBoardSide(cfg, "defaultBoardXSize");
-  defaultBoardYSize = readDefaultBoardSide(cfg, "defaultBoardYSize");
-  forDeterministicTesting = cfg.getBoolOr("forDeterministicTesting", false);
-  analysisStyle = {.wideRootNoise = cfg.getDoubleOr("analysisWideRootNoise", 0.0, 5.0, params.wideRootNoise),
-                   .antiMirror = params.antiMirror};
-  genmoveStyle = {.wideRootNoise = params.wideRootNoise,
-                  .antiMirror = cfg.getBoolOr("genmoveAntiMirror", cfg.getBoolOr("antiMirror", true))};
+  analysisStyle = {.wideRootNoise = params.wideRootNoise, .antiMirror = params.antiMirror};
+  readSettings(cfg, ANALYSIS_STYLE_KEYS, analysisStyle);
+  genmoveStyle = {.wideRootNoise = params.wideRootNoise};
+  readSettings(cfg, GENMOVE_STYLE_KEYS, genmoveStyle);
   perspective = Setup::parseReportAnalysisWinratesAs(cfg, C_EMPTY);
 
   // Without any limit, a controller that sends no time settings would wait for ever.

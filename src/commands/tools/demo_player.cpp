@@ -11,6 +11,7 @@
 #include "core/logger.h"
 #include "core/rand.h"
 #include "nn/nn_evaluator.h"
+#include "play/key_table.h"
 #include "play/play_utils.h"
 #include "search/async_bot.h"
 
@@ -40,6 +41,23 @@ constexpr std::chrono::seconds PAUSE_AFTER_OPENING_MOVE{1};
 constexpr std::chrono::seconds PAUSE_BEFORE_GAME{2};
 constexpr std::chrono::seconds PAUSE_AFTER_GAME{10};
 
+using D = DemoSettings;
+
+// Read together, and only when allowResignation is given.
+constexpr SettingKey<D> RESIGNATION_KEYS[] = {
+    {.name = "allowResignation", .field = &D::allowResignation},
+    {.name = "resignThreshold", .field = &D::resignThreshold, .range = {-1.0, 0.0}},
+    {.name = "resignScoreThreshold", .field = &D::resignScoreThreshold, .range = {-10000.0, 0.0}},
+};
+
+constexpr SettingKey<D> SEARCH_FACTOR_KEYS[] = {
+    {.name = "searchFactorWhenWinning", .field = &D::searchFactorWhenWinning, .range = {0.01, 1.0}, .fallback = 1.0},
+    {.name = "searchFactorWhenWinningThreshold",
+     .field = &D::searchFactorWhenWinningThreshold,
+     .range = {0.0, 1.0},
+     .fallback = 1.0},
+};
+
 int drawBoardSize(Rand& rand) {
   uint64_t remainder = rand.nextUInt64(TOTAL_BOARD_SIZE_WEIGHT);
   for (const auto [size, weight] : BOARD_SIZES) {
@@ -53,13 +71,8 @@ int drawBoardSize(Rand& rand) {
 
 DemoSettings DemoSettings::load(const ConfigParser& cfg) {
   DemoSettings settings;
-  if (cfg.contains("allowResignation")) {
-    settings.allowResignation = cfg.getBool("allowResignation");
-    settings.resignThreshold = cfg.getDouble("resignThreshold", -1.0, 0.0);
-    settings.resignScoreThreshold = cfg.getDouble("resignScoreThreshold", -10000.0, 0.0);
-  }
-  settings.searchFactorWhenWinning = cfg.getDoubleOr("searchFactorWhenWinning", 0.01, 1.0, 1.0);
-  settings.searchFactorWhenWinningThreshold = cfg.getDoubleOr("searchFactorWhenWinningThreshold", 0.0, 1.0, 1.0);
+  if (cfg.contains("allowResignation")) readSettings(cfg, RESIGNATION_KEYS, settings);
+  readSettings(cfg, SEARCH_FACTOR_KEYS, settings);
   return settings;
 }
 

@@ -137,7 +137,7 @@ std::optional<int> tryReadThreadCount(const std::string& configFile) {
   // Reading a pipe or a device might never end.
   if (!std::filesystem::is_regular_file(configFile)) return std::nullopt;
   try {
-    return ConfigParser(configFile).getInt("numSearchThreads", 1, Setup::MAX_SEARCH_THREADS);
+    return readKey<int>(ConfigParser(configFile), "numSearchThreads", Setup::searchKeyRange("numSearchThreads"));
   } catch (const StringError&) {
     return std::nullopt;
   }

@@ -9,6 +9,7 @@
 #include "core/global.h"
 #include "core/logger.h"
 #include "nn/nn_evaluator.h"
+#include "play/key_table.h"
 
 namespace {
 
@@ -39,9 +40,13 @@ AutoMatchState::AutoMatchState(const ConfigParser& cfg, std::string resultsDir, 
   for (const BotSpec& spec : bots.specs) botNames_.push_back(spec.botName);
   MatchResults::checkBotNames(botNames_);
   // Required, as for match, although only a signal ends this tournament.
-  cfg.getInt64("numGamesTotal", 1, int64_t{1} << 62);
-  logGamesEvery_ = cfg.getInt64("logGamesEvery", 1, 1000000);
-  matchRepFactor_ = cfg.getIntOr("matchRepFactor", 1, 100000, 1);
+  readKey<int64_t>(cfg, "numGamesTotal", {.min = 1, .max = int64_t{1} << 62});
+  // In reading order, which decides the key that is reported when several are wrong.
+  static constexpr SettingKey<AutoMatchState> PACE_KEYS[] = {
+      {.name = "logGamesEvery", .field = &AutoMatchState::logGamesEvery_, .range = {1, 1000000}},
+      {.name = "matchRepFactor", .field = &AutoMatchState::matchRepFactor_, .range = {1, 100000}, .fallback = 1.0},
+  };
+  readSettings(cfg, PACE_KEYS, *this);
 }
 
 AutoMatchPairing AutoMatchState::getNextPairing(Logger& logger) {

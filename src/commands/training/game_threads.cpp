@@ -12,6 +12,7 @@
 #include "core/logger.h"
 #include "core/rand.h"
 #include "core/thread_group.h"
+#include "play/key_range.h"
 
 namespace {
 
@@ -23,7 +24,7 @@ constexpr std::chrono::milliseconds STOP_POLL_PERIOD{50};
 
 GameThreads::GameThreads(ConfigParser& cfg, Logger& logger)
     : logger_(logger),
-      numGameThreads_(cfg.getInt("numGameThreads", 1, MAX_GAME_THREADS)),
+      numGameThreads_(readKey<int>(cfg, "numGameThreads", {.min = 1, .max = MAX_GAME_THREADS})),
       seedBase_(Driver::randomHex()) {}
 
 void GameThreads::run(const std::string& name, const std::function<void(int threadIdx)>& loop,

@@ -16,6 +16,7 @@
 #include "nn/nn_evaluator.h"
 #include "play/evaluator_stats.h"
 #include "play/game_runner.h"
+#include "play/key_range.h"
 #include "play/match_pairer.h"
 #include "play/setup.h"
 
@@ -24,7 +25,7 @@ namespace {
 std::vector<bool> loadExcludedBots(const ConfigParser& cfg, int numBots) {
   std::vector<bool> excludeBot(numBots, false);
   if (!cfg.contains("includeBots")) return excludeBot;
-  const std::vector<int> included = cfg.getInts("includeBots", 0, 4096);
+  const std::vector<int> included = readKeyList<int>(cfg, "includeBots", {.min = 0, .max = 4096});
   for (int i = 0; i < numBots; i++) excludeBot[i] = std::ranges::count(included, i) == 0;
   if (std::ranges::count(excludeBot, false) == 0) {
     throw StringError("includeBots names none of the configured bots in " + cfg.getFileName());

@@ -16,6 +16,7 @@
 #include "fileio/load_model.h"
 #include "nn/model_version.h"
 #include "play/game_runner.h"
+#include "play/key_table.h"
 #include "play/selfplay_manager.h"
 #include "play/setup.h"
 
@@ -30,30 +31,39 @@ struct SelfplayOptions {
   int64_t maxGamesTotal = int64_t{1} << 62;
 };
 
-// The driver's own keys, read in this order.
+// The driver's own keys.
 struct SelfplayKeys {
-  explicit SelfplayKeys(const ConfigParser& cfg)
-      : dataBoardLen(cfg.getInt("dataBoardLen", 9, 37)),
-        inputsVersion(cfg.getIntOr("inputsVersion", 0, 10000,
-                                   NNModelVersion::inputsVersionOf(NNModelVersion::LATEST_MODEL_VERSION))),
-        maxDataQueueSize(cfg.getInt("maxDataQueueSize", 1, 1000000)),
-        maxRowsPerTrainFile(cfg.getInt("maxRowsPerTrainFile", 1, 100000000)),
-        maxRowsPerValFile(cfg.getInt("maxRowsPerValFile", 1, 100000000)),
-        firstFileRandMinProp(cfg.getDouble("firstFileRandMinProp", 0.0, 1.0)),
-        validationProp(cfg.getDouble("validationProp", 0.0, 0.5)),
-        logGamesEvery(cfg.getInt64("logGamesEvery", 1, 1000000)),
-        switchNetsMidGame(cfg.getBool("switchNetsMidGame")) {}
+  explicit SelfplayKeys(const ConfigParser& cfg);
 
-  int dataBoardLen;
-  int inputsVersion;
-  int maxDataQueueSize;
-  int maxRowsPerTrainFile;
-  int maxRowsPerValFile;
-  double firstFileRandMinProp;
-  double validationProp;
-  int64_t logGamesEvery;
-  bool switchNetsMidGame;
+  int dataBoardLen = 0;
+  int inputsVersion = NNModelVersion::inputsVersionOf(NNModelVersion::LATEST_MODEL_VERSION);
+  int maxDataQueueSize = 0;
+  int maxRowsPerTrainFile = 0;
+  int maxRowsPerValFile = 0;
+  double firstFileRandMinProp = 0.0;
+  double validationProp = 0.0;
+  int64_t logGamesEvery = 0;
+  bool switchNetsMidGame = false;
 };
+
+using K = SelfplayKeys;
+
+// In reading order, which decides the key that is reported when several are wrong.
+constexpr SettingKey<K> SELFPLAY_DRIVER_KEYS[] = {
+    {.name = "dataBoardLen", .field = &K::dataBoardLen, .range = {9, 37}},
+    {.name = "inputsVersion", .field = &K::inputsVersion, .range = {0, 10000}, .fallback = Unchanged{}},
+    {.name = "maxDataQueueSize", .field = &K::maxDataQueueSize, .range = {1, 1000000}},
+    {.name = "maxRowsPerTrainFile", .field = &K::maxRowsPerTrainFile, .range = {1, 100000000}},
+    {.name = "maxRowsPerValFile", .field = &K::maxRowsPerValFile, .range = {1, 100000000}},
+    {.name = "firstFileRandMinProp", .field = &K::firstFileRandMinProp, .range = {0.0, 1.0}},
+    {.name = "validationProp", .field = &K::validationProp, .range = {0.0, 0.5}},
+    {.name = "logGamesEvery", .field = &K::logGamesEvery, .range = {1, 1000000}},
+    {.name = "switchNetsMidGame", .field = &K::switchNetsMidGame},
+};
+
+SelfplayKeys::SelfplayKeys(const ConfigParser& cfg) {
+  readSettings(cfg, SELFPLAY_DRIVER_KEYS, *this);
+}
 
 // A game's hold on the network that was the latest when it last asked.
 class AcquiredNet {

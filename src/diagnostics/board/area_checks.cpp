@@ -2,13 +2,13 @@
 #include <iostream>
 
 #include "core/global.h"
-#include "core/test_common.h"
 #include "diagnostics/board/board_checks.h"
 #include "diagnostics/board/group_tax_data.h"
 #include "diagnostics/board/independent_life_data.h"
 #include "diagnostics/board/pass_alive_data.h"
 #include "diagnostics/board/self_connection_data.h"
 #include "diagnostics/common/printing.h"
+#include "diagnostics/common/test_common.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
 #include <iostream>
 
-#include "core/test_common.h"
 #include "diagnostics/board/basic_data.h"
 #include "diagnostics/board/board_checks.h"
 #include "diagnostics/board/ladder_data.h"
 #include "diagnostics/common/printing.h"
+#include "diagnostics/common/test_common.h"
 
 namespace {
 

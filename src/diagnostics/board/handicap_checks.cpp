@@ -1,7 +1,7 @@
 #include <iostream>
 
-#include "core/test_common.h"
 #include "diagnostics/board/board_checks.h"
+#include "diagnostics/common/test_common.h"
 #include "game/board_history.h"
 
 namespace {

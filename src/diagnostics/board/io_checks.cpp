@@ -2,9 +2,9 @@
 #include <iostream>
 
 #include "core/errors.h"
-#include "core/test_common.h"
 #include "diagnostics/board/board_checks.h"
 #include "diagnostics/board/io_data.h"
+#include "diagnostics/common/test_common.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <iostream>
 
 #include "core/rand.h"
-#include "core/test_common.h"
 #include "diagnostics/board/board_checks.h"
+#include "diagnostics/common/test_common.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "diagnostics/common/positions.h"
 
-#include "core/test_common.h"
+#include "diagnostics/common/test_common.h"
 
 GamePosition emptyPosition(int xSize, int ySize, const Rules& rules) {
   return GamePosition::startingAt(Board(xSize, ySize), P_BLACK, rules);

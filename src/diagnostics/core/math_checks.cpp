@@ -8,7 +8,7 @@
 #include "core/elo.h"
 #include "core/fancy_math.h"
 #include "core/global.h"
-#include "core/test_common.h"
+#include "diagnostics/common/test_common.h"
 #include "diagnostics/core/core_checks.h"
 #include "diagnostics/core/core_data.h"
 

@@ -8,7 +8,7 @@
 #include "core/global.h"
 #include "core/platform.h"
 #include "core/rand.h"
-#include "core/test_common.h"
+#include "diagnostics/common/test_common.h"
 #include "diagnostics/core/core_data.h"
 
 namespace {

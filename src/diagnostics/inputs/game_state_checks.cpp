@@ -1,8 +1,8 @@
 #include <iostream>
 #include <utility>
 
-#include "core/test_common.h"
 #include "diagnostics/common/printing.h"
+#include "diagnostics/common/test_common.h"
 #include "diagnostics/inputs/input_data.h"
 #include "diagnostics/inputs/input_harness.h"
 

@@ -3,7 +3,7 @@
 #include <iostream>
 #include <utility>
 
-#include "core/test_common.h"
+#include "diagnostics/common/test_common.h"
 #include "diagnostics/inputs/input_data.h"
 #include "diagnostics/inputs/input_harness.h"
 

@@ -4,7 +4,7 @@
 #include <iostream>
 #include <optional>
 
-#include "core/test_common.h"
+#include "diagnostics/common/test_common.h"
 #include "nn/nn_pos.h"
 
 namespace {

@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "core/rand.h"
-#include "core/test_common.h"
 #include "core/thread_group.h"
 #include "diagnostics/common/evaluators.h"
 #include "diagnostics/common/positions.h"
+#include "diagnostics/common/test_common.h"
 #include "diagnostics/nn/evaluation_checks.h"
 #include "diagnostics/nn/evaluation_data.h"
 #include "fileio/compact_sgf.h"

@@ -1,6 +1,6 @@
 // Encore fights over two kos at once.
 
-#include "core/test_common.h"
+#include "diagnostics/common/test_common.h"
 #include "diagnostics/rules/rules_checks.h"
 #include "diagnostics/rules/scripted_game.h"
 #include "diagnostics/rules/simple_double_ko_data.h"

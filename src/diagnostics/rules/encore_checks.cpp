@@ -1,6 +1,6 @@
 // Ko-recapture blocks and passes for ko.
 
-#include "core/test_common.h"
+#include "diagnostics/common/test_common.h"
 #include "diagnostics/rules/encore_data.h"
 #include "diagnostics/rules/rules_checks.h"
 #include "diagnostics/rules/scripted_game.h"

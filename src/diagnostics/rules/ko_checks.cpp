@@ -1,6 +1,6 @@
 // When a game ends, and what each ko rule forbids.
 
-#include "core/test_common.h"
+#include "diagnostics/common/test_common.h"
 #include "diagnostics/rules/ko_data.h"
 #include "diagnostics/rules/rules_checks.h"
 #include "diagnostics/rules/rules_harness.h"

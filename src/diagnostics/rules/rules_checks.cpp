@@ -2,7 +2,7 @@
 
 #include <iostream>
 
-#include "core/test_common.h"
+#include "diagnostics/common/test_common.h"
 #include "diagnostics/rules/rule_set_data.h"
 #include "diagnostics/rules/rules_harness.h"
 

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "core/errors.h"
-#include "core/test_common.h"
 #include "diagnostics/common/positions.h"
+#include "diagnostics/common/test_common.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // Final scores under each scoring rule, tax rule and phase, with the button and with a changed komi.
 
-#include "core/test_common.h"
+#include "diagnostics/common/test_common.h"
 #include "diagnostics/rules/rules_checks.h"
 #include "diagnostics/rules/scoring_data.h"
 #include "diagnostics/rules/scripted_game.h"

@@ -4,7 +4,7 @@
 #include <sstream>
 
 #include "core/global.h"
-#include "core/test_common.h"
+#include "diagnostics/common/test_common.h"
 #include "diagnostics/rules/rules_harness.h"
 
 std::vector<Move> ScriptedGame::parseMoves(std::string_view moves) const {

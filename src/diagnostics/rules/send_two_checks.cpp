@@ -1,6 +1,6 @@
 // When sending two and returning one ends the game, and when it is barred.
 
-#include "core/test_common.h"
+#include "diagnostics/common/test_common.h"
 #include "diagnostics/rules/rules_checks.h"
 #include "diagnostics/rules/scripted_game.h"
 #include "diagnostics/rules/send_two_data.h"

@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "core/test_common.h"
 #include "diagnostics/common/printing.h"
+#include "diagnostics/common/test_common.h"
 #include "diagnostics/rules/rules_checks.h"
 #include "diagnostics/rules/rules_harness.h"
 #include "diagnostics/rules/scripted_game.h"

@@ -8,7 +8,7 @@
 #include <map>
 
 #include "core/global.h"
-#include "core/test_common.h"
+#include "diagnostics/common/test_common.h"
 #include "diagnostics/search/netless_data.h"
 #include "diagnostics/search/search_checks.h"
 #include "diagnostics/search/search_harness.h"

@@ -3,7 +3,7 @@
 #include <iostream>
 
 #include "core/errors.h"
-#include "core/test_common.h"
+#include "diagnostics/common/test_common.h"
 
 namespace {
 

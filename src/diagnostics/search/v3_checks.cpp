@@ -1,7 +1,7 @@
 #include <iostream>
 
-#include "core/test_common.h"
 #include "diagnostics/common/game_record_data.h"
+#include "diagnostics/common/test_common.h"
 #include "diagnostics/search/search_checks.h"
 #include "diagnostics/search/search_harness.h"
 #include "diagnostics/search/v3_data.h"

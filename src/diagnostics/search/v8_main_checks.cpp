@@ -1,7 +1,7 @@
 #include <iostream>
 #include <utility>
 
-#include "core/test_common.h"
+#include "diagnostics/common/test_common.h"
 #include "diagnostics/search/v8_harness.h"
 #include "diagnostics/search/v8_main_data.h"
 #include "play/play_utils.h"

@@ -5,7 +5,7 @@
 #include <span>
 #include <sstream>
 
-#include "core/test_common.h"
+#include "diagnostics/common/test_common.h"
 #include "diagnostics/sgf/form_data.h"
 #include "diagnostics/sgf/rule_set_data.h"
 #include "fileio/compact_sgf.h"

@@ -1,7 +1,7 @@
 #include <cmath>
 #include <iostream>
 
-#include "core/test_common.h"
+#include "diagnostics/common/test_common.h"
 #include "diagnostics/training/selfplay_harness.h"
 #include "diagnostics/training/training_checks.h"
 #include "diagnostics/training/training_data.h"

@@ -1,6 +1,6 @@
 #include <iostream>
 
-#include "core/test_common.h"
+#include "diagnostics/common/test_common.h"
 #include "diagnostics/training/selfplay_harness.h"
 #include "diagnostics/training/training_checks.h"
 #include "play/forks.h"

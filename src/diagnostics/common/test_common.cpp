@@ -1,4 +1,4 @@
-#include "core/test_common.h"
+#include "diagnostics/common/test_common.h"
 
 #include <algorithm>
 #include <cmath>
