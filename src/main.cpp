@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "commands/subcommands.h"
+#include "core/platform.h"
 #include "diagnostics/subcommands.h"
 
 namespace {
@@ -97,15 +98,23 @@ int dispatchSubcommand(std::string_view cmd, int argc, const char* const* argv) 
   return 1;
 }
 
+// Output that did not reach standard output is lost, so the run has failed whatever it returned.
+int checkOutputWritten(int status) {
+  if (std::cout.flush()) return status;
+  std::cerr << "Could not write to standard output" << std::endl;
+  return 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  Platform::holdStandardStreams();
   if (argc < 2 || std::ranges::count(HELP_WORDS, argv[1]) > 0) {
     printUsage(argc, argv);
-    return 0;
+    return checkOutputWritten(0);
   }
   try {
-    return dispatchSubcommand(argv[1], argc, argv);
+    return checkOutputWritten(dispatchSubcommand(argv[1], argc, argv));
   } catch (const std::exception& error) {
     std::cerr << "Uncaught exception: " << error.what() << std::endl;
   } catch (...) {

@@ -1,8 +1,10 @@
 #include "core/platform.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <array>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -32,6 +34,13 @@ int Platform::processId() {
 
 uint32_t Platform::threadId() {
   return static_cast<uint32_t>(gettid());
+}
+
+void Platform::holdStandardStreams() {
+  for (const int stream : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) {
+    // Open takes the lowest free descriptor, which is this one.
+    if (fcntl(stream, F_GETFD) == -1 && errno == EBADF) open("/dev/null", O_RDONLY);
+  }
 }
 
 void Platform::exitAtOnce(int status) {

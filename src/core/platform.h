@@ -13,6 +13,9 @@ std::string hostName();
 int processId();
 // The operating system's number for the calling thread.
 uint32_t threadId();
+// Gives each closed standard stream a descriptor that reads nothing and refuses writes, before any file is opened,
+// so that no file takes a standard stream's place and a write to a closed standard output fails as it should.
+void holdStandardStreams();
 // Flushes standard output and ends the process without running destructors, which other threads may still depend on.
 [[noreturn]] void exitAtOnce(int status);
 

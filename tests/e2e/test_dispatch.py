@@ -2,7 +2,7 @@ import re
 
 import pytest
 
-from program import QUORIN, run
+from program import QUORIN, run, run_with_broken_stdout
 
 
 @pytest.mark.parametrize("words", [[], ["help"], ["-h"], ["--h"], ["-help"], ["--help"]])
@@ -34,3 +34,9 @@ def test_unknown_subcommand(word):
 )
 def test_notices_ignore_their_words(word, output):
     assert re.fullmatch(output, run(word, "extra").stdout)
+
+
+@pytest.mark.parametrize("words", [[], ["version"], ["sandbox"]])
+@pytest.mark.parametrize("broken", ["full", "closed"])
+def test_output_that_cannot_be_written_is_a_failure(words, broken):
+    assert run_with_broken_stdout(*words, broken=broken) == "Could not write to standard output\n"

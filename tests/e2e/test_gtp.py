@@ -6,7 +6,7 @@ from pathlib import Path
 import pytest
 
 from models import write_model_that_fails_under_territory_scoring, write_seeded_model
-from program import Session, run
+from program import Session, run, run_with_broken_stdout
 
 SMALL = "maxVisits=10,numSearchThreads=1,lagBuffer=0,allowResignation=false,nnCacheSizePowerOfTwo=10,"
 SMALL += "nnMutexPoolSizePowerOfTwo=4,defaultBoardSize=9,forDeterministicTesting=true,"
@@ -372,3 +372,12 @@ def test_refuses_to_start(overrides, message):
 def test_an_unusable_log_directory_is_only_a_warning():
     result = run(*command("logDir=/dev/null/logs"), stdin="name\n")
     assert result.stdout == "= Quorin\n\n" and "WARNING: Could not create directory /dev/null/logs" in result.stderr
+
+
+@pytest.mark.parametrize("broken", ["full", "closed"])
+def test_replies_that_cannot_be_written_end_the_engine(broken):
+    words = command("logDir=,logFile=gtp.log")
+    stderr = run_with_broken_stdout(*words, broken=broken, stdin="name\ngenmove b\nquit\n")
+    assert stderr.endswith("Uncaught exception: Could not write a response to standard output\n")
+    # Every logged line begins with its time stamp, so a reply at the start of a line went astray into the log.
+    assert not re.search("^=", Path("gtp.log").read_text(), re.MULTILINE)
