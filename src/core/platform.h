@@ -11,6 +11,11 @@ std::string executableDirectory();
 // Empty if it cannot be read.
 std::string hostName();
 int processId();
+// The size of the main memory; the largest value if it cannot be read.
+uint64_t physicalMemoryBytes();
+// The fewest threads that the system's limits let this process run at once, counting all of them; the largest value
+// if none can be read.
+uint64_t maxThreads();
 // The operating system's number for the calling thread.
 uint32_t threadId();
 // Gives each closed standard stream a descriptor that reads nothing and refuses writes, before any file is opened,

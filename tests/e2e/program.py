@@ -23,10 +23,11 @@ def check_ending(status, expected_status, stdout, stderr):
     assert "Sanitizer" not in stderr and "runtime error:" not in stderr, stderr
 
 
-def run(*words, status=0, stdin="", cwd=None):
-    """Runs a subcommand to its end, checks its exit status and returns the CompletedProcess."""
+def run(*words, status=0, stdin="", cwd=None, under=()):
+    """Runs a subcommand to its end, under the given command if any, checks its exit status and returns the
+    CompletedProcess."""
     result = subprocess.run(
-        [QUORIN, *map(str, words)],
+        [*under, QUORIN, *map(str, words)],
         input=stdin,
         cwd=cwd,
         capture_output=True,

@@ -210,6 +210,18 @@ def test_unwritable_output_is_a_failure(broken):
 
 
 @pytest.mark.parametrize(
+    "overrides, under, message",
+    [
+        ("nnCacheSizePowerOfTwo=48", [], "nnCacheSizePowerOfTwo = 48 needs 65536.0 GiB of memory, but this machine has "),
+        ("numAnalysisThreads=300", ["prlimit", "--nproc=500"], "numAnalysisThreads = 300 needs 601 threads, but this"),
+    ],
+)
+def test_refuses_at_once_what_the_machine_cannot_hold(overrides, under, message):
+    result = run(*command(overrides), status=1, under=under)
+    assert message in result.stderr and "Started" not in result.stderr
+
+
+@pytest.mark.parametrize(
     "overrides, flags, message",
     [
         ("numAnalysisThreads=", [], "Could not find key 'numAnalysisThreads'"),

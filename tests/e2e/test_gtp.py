@@ -362,6 +362,7 @@ def test_whole_game_against_gnu_go():
         ("ponderingEnabled=", "Could not find key 'ponderingEnabled'"),
         ("cleanupBeforePass=true,friendlyPass=true", "Cannot specify both cleanupBeforePass = true and friendlyPass"),
         ("maxBoardSizeForNNBuffer=7", "The default board size does not suit"),
+        ("nnCacheSizePowerOfTwo=40", "nnCacheSizePowerOfTwo = 40 needs 256.0 GiB of memory, but this machine has"),
     ],
 )
 def test_refuses_to_start(overrides, message):
