@@ -10,6 +10,9 @@
 namespace {
 
 constexpr std::string_view HELP_WORDS[] = {"-h", "--h", "-help", "--help", "help"};
+// Their standard output repeats what their log files hold, so a reader of it that goes away loses nothing.
+constexpr std::string_view SUBCOMMANDS_THAT_LOG_TO_FILES[] = {"selfplay",  "gatekeeper", "match",
+                                                              "matchauto", "samplesgfs", "dataminesgfs"};
 
 constexpr std::string_view USAGE = R"(
 ---Common subcommands------------------
@@ -114,7 +117,8 @@ int main(int argc, char** argv) {
     return checkOutputWritten(0);
   }
   try {
-    return checkOutputWritten(dispatchSubcommand(argv[1], argc, argv));
+    const int status = dispatchSubcommand(argv[1], argc, argv);
+    return std::ranges::count(SUBCOMMANDS_THAT_LOG_TO_FILES, argv[1]) > 0 ? status : checkOutputWritten(status);
   } catch (const std::exception& error) {
     std::cerr << "Uncaught exception: " << error.what() << std::endl;
   } catch (...) {
