@@ -4,11 +4,15 @@
 #include <string_view>
 
 #include "commands/subcommands.h"
+#include "core/platform.h"
 #include "diagnostics/subcommands.h"
 
 namespace {
 
 constexpr std::string_view HELP_WORDS[] = {"-h", "--h", "-help", "--help", "help"};
+// Their standard output repeats what their log files hold, so a reader of it that goes away loses nothing.
+constexpr std::string_view SUBCOMMANDS_THAT_LOG_TO_FILES[] = {"selfplay",  "gatekeeper", "match",
+                                                              "matchauto", "samplesgfs", "dataminesgfs"};
 
 constexpr std::string_view USAGE = R"(
 ---Common subcommands------------------
@@ -97,15 +101,24 @@ int dispatchSubcommand(std::string_view cmd, int argc, const char* const* argv) 
   return 1;
 }
 
+// Output that did not reach standard output is lost, so the run has failed whatever it returned.
+int checkOutputWritten(int status) {
+  if (std::cout.flush()) return status;
+  std::cerr << "Could not write to standard output" << std::endl;
+  return 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  Platform::holdStandardStreams();
   if (argc < 2 || std::ranges::count(HELP_WORDS, argv[1]) > 0) {
     printUsage(argc, argv);
-    return 0;
+    return checkOutputWritten(0);
   }
   try {
-    return dispatchSubcommand(argv[1], argc, argv);
+    const int status = dispatchSubcommand(argv[1], argc, argv);
+    return std::ranges::count(SUBCOMMANDS_THAT_LOG_TO_FILES, argv[1]) > 0 ? status : checkOutputWritten(status);
   } catch (const std::exception& error) {
     std::cerr << "Uncaught exception: " << error.what() << std::endl;
   } catch (...) {

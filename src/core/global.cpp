@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <limits>
 #include <sstream>
 
 #include "core/platform.h"
@@ -230,16 +231,29 @@ std::string stripComments(std::string_view text) {
   return stripped;
 }
 
-std::optional<std::string> tryReadFile(const std::string& path) {
+namespace {
+
+enum class ReadEnd { WHOLE, UNREADABLE, TOO_LARGE };
+
+ReadEnd readAll(const std::string& path, size_t maxBytes, std::string& contents) {
   std::ifstream in(path, std::ios::binary);
-  std::string contents;
   std::array<char, 1 << 16> chunk;
   while (in) {
     in.read(chunk.data(), chunk.size());
-    contents.append(chunk.data(), in.gcount());
+    const size_t numRead = in.gcount();
+    // Before appending, so that an endless file costs no more than the limit.
+    if (numRead > maxBytes - contents.size()) return ReadEnd::TOO_LARGE;
+    contents.append(chunk.data(), numRead);
   }
   // A directory opens, and only the first read fails.
-  if (in.bad() || !in.eof()) return std::nullopt;
+  return in.bad() || !in.eof() ? ReadEnd::UNREADABLE : ReadEnd::WHOLE;
+}
+
+}  // namespace
+
+std::optional<std::string> tryReadFile(const std::string& path) {
+  std::string contents;
+  if (readAll(path, std::numeric_limits<size_t>::max(), contents) != ReadEnd::WHOLE) return std::nullopt;
   return contents;
 }
 
@@ -247,6 +261,14 @@ std::string readFile(const std::string& path) {
   std::optional<std::string> contents = tryReadFile(path);
   if (!contents) throw IOError("File not found: " + path);
   return std::move(*contents);
+}
+
+std::string readFileUpTo(const std::string& path, size_t maxBytes) {
+  std::string contents;
+  const ReadEnd end = readAll(path, maxBytes, contents);
+  if (end == ReadEnd::TOO_LARGE) throw IOError("File is larger than " + std::to_string(maxBytes) + " bytes: " + path);
+  if (end == ReadEnd::UNREADABLE) throw IOError("File not found: " + path);
+  return contents;
 }
 
 std::vector<std::string> readFileLines(const std::string& path, char delimiter) {

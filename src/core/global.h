@@ -77,6 +77,9 @@ std::optional<std::string> tryReadFile(const std::string& path);
 // These throw IOError instead.
 std::string readFile(const std::string& path);
 std::vector<std::string> readFileLines(const std::string& path, char delimiter);
+// Also throws IOError for a file of more than maxBytes, which is checked while reading, so that a file without end
+// ends too.
+std::string readFileUpTo(const std::string& path, size_t maxBytes);
 // Appends, sorted, the paths of the files below the directory whose names the filter accepts. A file-system error is
 // reported on standard error and ends the walk.
 void collectFiles(const std::string& dirName, const std::function<bool(const std::string&)>& fileFilter,

@@ -11,8 +11,16 @@ std::string executableDirectory();
 // Empty if it cannot be read.
 std::string hostName();
 int processId();
+// The size of the main memory; the largest value if it cannot be read.
+uint64_t physicalMemoryBytes();
+// The fewest threads that the system's limits let this process run at once, counting all of them; the largest value
+// if none can be read.
+uint64_t maxThreads();
 // The operating system's number for the calling thread.
 uint32_t threadId();
+// Gives each closed standard stream a descriptor that reads nothing and refuses writes, before any file is opened,
+// so that no file takes a standard stream's place and a write to a closed standard output fails as it should.
+void holdStandardStreams();
 // Flushes standard output and ends the process without running destructors, which other threads may still depend on.
 [[noreturn]] void exitAtOnce(int status);
 

@@ -1,5 +1,6 @@
 #include "fileio/numpy_buffer.h"
 
+#include <algorithm>
 #include <cassert>
 #include <cstring>
 #include <limits>
@@ -54,13 +55,28 @@ NumpyBuffer<T>::NumpyBuffer(std::vector<int64_t> shape, const std::string& dtype
   assert(!shape_.empty());
   const uint64_t numElements = checkedProduct(shape_);
   if (numElements > std::numeric_limits<std::ptrdiff_t>::max() / sizeof(T) - HEADER_LEN) throw std::bad_alloc();
-  dataIncludingHeader_ = std::make_unique_for_overwrite<T[]>(HEADER_LEN + numElements);
   headerPrefix_ = makeHeaderPrefix(dtype);
+  makeRoomFor(0);
+}
+
+template <typename T>
+void NumpyBuffer<T>::makeRoomFor(int64_t numRows) {
+  if (dataIncludingHeader_ != nullptr && numRows <= numAllocatedRows_) return;
+  const int64_t numRowsToAllocate =
+      std::min(shape_.front(), std::max({numRows, 2 * numAllocatedRows_, MIN_ALLOCATED_ROWS}));
+  auto grown = std::make_unique_for_overwrite<T[]>(HEADER_LEN + getActualDataLen(numRowsToAllocate));
+  if (dataIncludingHeader_ != nullptr) {
+    std::memcpy(grown.get(), dataIncludingHeader_.get(),
+                (HEADER_LEN + getActualDataLen(numAllocatedRows_)) * sizeof(T));
+  }
+  dataIncludingHeader_ = std::move(grown);
+  numAllocatedRows_ = numRowsToAllocate;
 }
 
 template <typename T>
 std::span<T> NumpyBuffer<T>::row(int64_t index) {
   assert(0 <= index && index < shape_.front());
+  makeRoomFor(index + 1);
   return {dataIncludingHeader_.get() + HEADER_LEN + getActualDataLen(index), getActualDataLen(1)};
 }
 
@@ -72,6 +88,7 @@ uint64_t NumpyBuffer<T>::getActualDataLen(int64_t numRows) const {
 template <typename T>
 std::span<const std::byte> NumpyBuffer<T>::prepareHeaderWithNumRows(int64_t numRows) {
   assert(0 <= numRows && numRows <= shape_.front());
+  makeRoomFor(numRows);
   std::string header = headerPrefix_ + std::to_string(numRows);
   for (const int64_t dimension : std::span(shape_).subspan(1)) header.append(",").append(std::to_string(dimension));
   header += ")}";

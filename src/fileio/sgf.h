@@ -43,6 +43,8 @@ class Sgf {
   };
 
   static constexpr int UNKNOWN_RANK = -100000;
+  // No game record comes near this, and a file without end (a device, say) must not be read for ever.
+  static constexpr size_t MAX_FILE_BYTES = size_t{1} << 30;
   // The letters of the coordinates 0 to 51.
   static constexpr std::string_view COORD_LETTERS = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ";
 
@@ -53,7 +55,8 @@ class Sgf {
 
   // Reads the first game tree of the text and ignores whatever follows it.
   static Sgf parse(const std::string& text);
-  static Sgf loadFile(const std::string& fileName);
+  // Throws IOError for a file that cannot be read or holds more than maxBytes.
+  static Sgf loadFile(const std::string& fileName, size_t maxBytes = MAX_FILE_BYTES);
 
   // The hashes listed in exclusion files, one to a line as 32 hexadecimal digits. Blank file names are skipped.
   static std::set<Hash128> readExcludes(const std::vector<std::string>& fileNames);

@@ -151,8 +151,8 @@ Sgf Sgf::parse(const std::string& text) {
   return sgf;
 }
 
-Sgf Sgf::loadFile(const std::string& fileName) {
-  Sgf sgf = parse(Global::readFile(fileName));
+Sgf Sgf::loadFile(const std::string& fileName, size_t maxBytes) {
+  Sgf sgf = parse(Global::readFileUpTo(fileName, maxBytes));
   sgf.fileName = fileName;
   return sgf;
 }

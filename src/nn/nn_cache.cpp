@@ -1,5 +1,6 @@
 #include "nn/nn_cache.h"
 
+#include <algorithm>
 #include <string>
 #include <utility>
 
@@ -20,6 +21,12 @@ NNCacheTable::NNCacheTable(int sizePowerOfTwo, int mutexPoolSizePowerOfTwo)
                                            (tableMask_ / PAGE_LEN))),
       pages_(tableMask_ / PAGE_LEN + 1),
       mutexPool_(mutexPoolMask_ + 1) {}
+
+uint64_t NNCacheTable::bytesUpFront(int sizePowerOfTwo, int mutexPoolSizePowerOfTwo) {
+  const uint64_t numPages = (uint64_t{1} << sizePowerOfTwo) / PAGE_LEN + 1;
+  const uint64_t numMutexes = std::min(uint64_t{1} << mutexPoolSizePowerOfTwo, numPages);
+  return numPages * sizeof(std::unique_ptr<Page>) + numMutexes * sizeof(std::mutex);
+}
 
 std::mutex& NNCacheTable::mutexOfPage(uint64_t pageIdx) {
   return mutexPool_.getMutex(static_cast<uint32_t>(pageIdx) & mutexPoolMask_);

@@ -16,6 +16,8 @@ class NNCacheTable {
  public:
   // Throws StringError unless the powers are 0 to 63 and 0 to 31.
   NNCacheTable(int sizePowerOfTwo, int mutexPoolSizePowerOfTwo);
+  // What the constructor allocates; the results come on top as they are stored. The powers must be valid.
+  static uint64_t bytesUpFront(int sizePowerOfTwo, int mutexPoolSizePowerOfTwo);
 
   // Null on a miss.
   std::shared_ptr<NNOutput> lookup(Hash128 hash);

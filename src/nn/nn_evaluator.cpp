@@ -1,9 +1,11 @@
 #include "nn/nn_evaluator.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "core/errors.h"
 #include "core/logger.h"
+#include "core/setting_need.h"
 #include "nn/backend/nn_backend.h"
 #include "nn/model_version.h"
 #include "nn/nn_cache.h"
@@ -49,6 +51,9 @@ NNEvaluator::NNEvaluator(const NNEvaluatorOptions& options)
           options.maxBatchSize,
           SymmetryChoice{.doRandomize = options.doRandomize, .defaultSymmetry = options.defaultSymmetry})) {
   if (options.nnCacheSizePowerOfTwo >= 0) {
+    requireMachineFits({.setting = "nnCacheSizePowerOfTwo = " + std::to_string(options.nnCacheSizePowerOfTwo),
+                        .memoryBytes = NNCacheTable::bytesUpFront(options.nnCacheSizePowerOfTwo,
+                                                                  std::max(options.nnMutexPoolSizePowerOfTwo, 0))});
     nnCacheTable_ = std::make_unique<NNCacheTable>(options.nnCacheSizePowerOfTwo, options.nnMutexPoolSizePowerOfTwo);
   }
   if (!options.debugSkipNeuralNet) {

@@ -23,10 +23,11 @@ def check_ending(status, expected_status, stdout, stderr):
     assert "Sanitizer" not in stderr and "runtime error:" not in stderr, stderr
 
 
-def run(*words, status=0, stdin="", cwd=None):
-    """Runs a subcommand to its end, checks its exit status and returns the CompletedProcess."""
+def run(*words, status=0, stdin="", cwd=None, under=()):
+    """Runs a subcommand to its end, under the given command if any, checks its exit status and returns the
+    CompletedProcess."""
     result = subprocess.run(
-        [QUORIN, *map(str, words)],
+        [*under, QUORIN, *map(str, words)],
         input=stdin,
         cwd=cwd,
         capture_output=True,
@@ -36,6 +37,21 @@ def run(*words, status=0, stdin="", cwd=None):
     )
     check_ending(result.returncode, status, result.stdout, result.stderr)
     return result
+
+
+def run_with_broken_stdout(*words, broken, status=1, stdin=""):
+    """Runs a subcommand whose standard output is "full" (every write fails) or "closed" from the start, checks its
+    exit status and returns its standard error."""
+    command = [QUORIN, *map(str, words)]
+    if broken == "closed":
+        command = ["sh", "-c", 'exec "$0" "$@" >&-', *command]
+    with open("/dev/full", "w") as full:
+        stdout = full if broken == "full" else None
+        result = subprocess.run(
+            command, input=stdin, stdout=stdout, stderr=subprocess.PIPE, text=True, timeout=TIMEOUT_SECONDS
+        )
+    check_ending(result.returncode, status, "", result.stderr)
+    return result.stderr
 
 
 class Session:

@@ -1,11 +1,11 @@
 import json
 import re
-import subprocess
+from pathlib import Path
 
 import pytest
 
 from models import write_model_that_fails_under_territory_scoring, write_seeded_model
-from program import QUORIN, ROOT, TIMEOUT_SECONDS, Session, check_ending, run
+from program import ROOT, Session, run, run_with_broken_stdout
 
 CONFIG = ROOT / "configs" / "analysis_example.cfg"
 FOR_EVER = 2**50
@@ -202,12 +202,23 @@ def test_a_failed_search_is_answered_and_the_next_is_served():
     assert served["rootInfo"]["visits"] == 10
 
 
-def test_unwritable_output_is_a_failure():
-    with open("/dev/full", "w") as full:
-        options = dict(input=query(), stdout=full, stderr=subprocess.PIPE, text=True, timeout=TIMEOUT_SECONDS)
-        result = subprocess.run([QUORIN, *command()], **options)
-    check_ending(result.returncode, 1, "", result.stderr)
-    assert "Could not write a response" in result.stderr
+@pytest.mark.parametrize("broken", ["full", "closed"])
+def test_unwritable_output_is_a_failure(broken):
+    stderr = run_with_broken_stdout(*command("logDir=,logFile=analysis.log"), broken=broken, stdin=query())
+    assert "Could not write a response" in stderr
+    assert '"id":"q"' not in Path("analysis.log").read_text()
+
+
+@pytest.mark.parametrize(
+    "overrides, under, message",
+    [
+        ("nnCacheSizePowerOfTwo=48", [], "nnCacheSizePowerOfTwo = 48 needs 65536.0 GiB of memory, but this machine has "),
+        ("numAnalysisThreads=300", ["prlimit", "--nproc=500"], "numAnalysisThreads = 300 needs 601 threads, but this"),
+    ],
+)
+def test_refuses_at_once_what_the_machine_cannot_hold(overrides, under, message):
+    result = run(*command(overrides), status=1, under=under)
+    assert message in result.stderr and "Started" not in result.stderr
 
 
 @pytest.mark.parametrize(

@@ -2,7 +2,7 @@ import re
 
 import pytest
 
-from program import QUORIN, run
+from program import QUORIN, run, run_with_broken_stdout
 
 
 @pytest.mark.parametrize("words", [[], ["help"], ["-h"], ["--h"], ["-help"], ["--help"]])
@@ -43,3 +43,9 @@ def test_help_names_the_executable_as_it_is(subcommand):
     if subcommand in ("gtp", "benchmark"):
         assert "Defaults to: (dir containing quorin)/default_gtp.cfg" in help_text
     assert ".exe" not in help_text
+
+
+@pytest.mark.parametrize("words", [[], ["version"], ["sandbox"]])
+@pytest.mark.parametrize("broken", ["full", "closed"])
+def test_output_that_cannot_be_written_is_a_failure(words, broken):
+    assert run_with_broken_stdout(*words, broken=broken) == "Could not write to standard output\n"

@@ -24,6 +24,15 @@ def test_output_directory_cannot_be_made(driver):
     assert "games" in run(driver, "-config", write_config(driver), *WORDS[driver], status=1).stderr
 
 
+@pytest.mark.parametrize("driver", WORDS)
+def test_more_game_threads_than_the_system_allows(driver):
+    config = write_config(driver, numGameThreads=300)
+    result = run(driver, "-config", config, *WORDS[driver], status=1, under=["prlimit", "--nproc=200"])
+    assert "numGameThreads = 300 needs 300 threads, but this system allows at most 200" in result.stderr
+    # Nothing but the log that says so.
+    assert [path.suffix for path in Path(".").glob("games/**/*")] in ([], [".log"])
+
+
 def fail_on_a_full_disk(driver):
     # The limit leaves room for the copy of the configuration. Python ignores the signal that comes with a write beyond
     # it, and the driver inherits that.

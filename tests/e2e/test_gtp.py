@@ -6,7 +6,7 @@ from pathlib import Path
 import pytest
 
 from models import write_model_that_fails_under_territory_scoring
-from program import ROOT, Session, run
+from program import ROOT, Session, run, run_with_broken_stdout
 
 
 def read_exchanges(path):
@@ -178,6 +178,7 @@ def test_whole_game_against_gnu_go():
         ("ponderingEnabled=", "Could not find key 'ponderingEnabled'"),
         ("cleanupBeforePass=true,friendlyPass=true", "Cannot specify both cleanupBeforePass = true and friendlyPass"),
         ("maxBoardSizeForNNBuffer=7", "The default board size does not suit"),
+        ("nnCacheSizePowerOfTwo=40", "nnCacheSizePowerOfTwo = 40 needs 256.0 GiB of memory, but this machine has"),
     ],
 )
 def test_refuses_to_start(overrides, message):
@@ -188,3 +189,12 @@ def test_refuses_to_start(overrides, message):
 def test_an_unusable_log_directory_is_only_a_warning():
     result = run(*command("logDir=/dev/null/logs"), stdin="name\n")
     assert result.stdout == "= Quorin\n\n" and "WARNING: Could not create directory /dev/null/logs" in result.stderr
+
+
+@pytest.mark.parametrize("broken", ["full", "closed"])
+def test_replies_that_cannot_be_written_end_the_engine(broken):
+    words = command("logDir=,logFile=gtp.log")
+    stderr = run_with_broken_stdout(*words, broken=broken, stdin="name\ngenmove b\nquit\n")
+    assert stderr.endswith("Uncaught exception: Could not write a response to standard output\n")
+    # Every logged line begins with its time stamp, so a reply at the start of a line went astray into the log.
+    assert not re.search("^=", Path("gtp.log").read_text(), re.MULTILINE)

@@ -178,9 +178,9 @@ def test_tree_mode_writes_the_marked_moves_which_then_are_searched():
     result = run(*miner("-tree-mode", "-auto-komi", threads=1, model=model))
     assert result.stderr == "" and last_progress(result.stdout) == (1, 1, 1, 0, 0, 0)
 
-    # The first mark has too few stones before it. The turn number is that of the record's own, shorter sample.
+    # The first mark has too few stones before it.
     lines, weights = read_positions("0.hintposes.txt")
-    assert lines == [sample(GAME, 4, 10, hint="B5", initialTurnNumber=6), sample(twice_black, 7, 9, hint="J1")]
+    assert lines == [sample(GAME, 4, 10, hint="B5"), sample(twice_black, 7, 9, hint="J1")]
     assert min(weights) > 0.1
 
     tried = run("trystartposes", *engine(model=model), "-startposes", "out/0.hintposes.txt").stdout
@@ -191,6 +191,14 @@ def test_tree_mode_writes_the_marked_moves_which_then_are_searched():
     viewed = run("viewstartposes", *viewer, "-start-poses-file", "out/0.hintposes.txt").stdout
     for text, hint in zip(viewed.split("StartPos: ")[1:], ["B5", "J1"], strict=True):
         assert f"HintLoc: {hint}\n" in text and re.search(rf"^{hint} +: T ", text, re.MULTILINE)
+
+
+def test_tree_mode_gives_a_hint_the_turn_number_of_its_board():
+    # All seven moves take turns, so the line starts from the empty board, two moves before a sample's would.
+    write_records({"a.sgf": "(;SZ[9];B[aa];W[ii];B[ca];W[gi];B[ea];W[ei];B[ee]C[%HINT%])"})
+    run(*miner("-tree-mode", threads=1))
+    moves = "BA9 WJ1 BC9 WG1 BE9 WE1 BE5".split()
+    assert read_positions("0.hintposes.txt")[0] == [sample(moves, 0, 6, hint="E5")]
 
 
 @pytest.mark.parametrize(
@@ -299,7 +307,7 @@ def test_tree_mode_goes_on_past_bad_records_and_boards_beyond_the_grid():
     log = run(*miner("-tree-mode", "-min-rank", 0, maxBoardSizeForNNBuffer=9)).stdout
     assert "Skipping a position of sgfs/a_large.sgf: " in log and "Invalid SGF sgfs/b_illegal.sgf: " in log
     assert "Filtering due to error checking okay: sgfs/c_rank.sgf: " in log
-    assert read_positions("0.hintposes.txt")[0] == [sample(GAME, 0, 6, hint="E7", initialTurnNumber=2)]
+    assert read_positions("0.hintposes.txt")[0] == [sample(GAME, 0, 6, hint="E7")]
 
 
 def test_game_mode_goes_on_past_games_beyond_the_grid():
@@ -348,7 +356,8 @@ def test_positions_that_cannot_be_written_fail_the_run(spoil):
 
 
 def test_weights_too_large_to_read_back_are_logged_and_not_written():
-    write_records({"a.sgf": record(GAME, comments={GAME[6]: "%HINT%"}), "b.sgf": record(["BA1"])})
+    # The hint's line starts at turn 2.
+    write_records({"a.sgf": record(GAME, comments={GAME[8]: "%HINT%"}), "b.sgf": record(["BA1"])})
     complaint = "sgfs/a.sgf: A position's weight is inf, check -turn-weight-lambda"
     assert complaint in samplesgfs(decay=-200).stdout
     assert read_positions("0.startposes.txt")[1] == pytest.approx([math.exp(200 * turn) for turn in (1, 2, 3, 1)])

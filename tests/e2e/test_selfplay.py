@@ -54,6 +54,12 @@ def test_outlives_the_reader_of_its_log():
     assert len(check_selfplay_output("out/random")) == 3
 
 
+def test_the_largest_archives_take_memory_only_for_their_rows():
+    config = write_config("selfplay", maxRowsPerTrainFile=100000000)
+    run("selfplay", "-config", config, *DIRS, "-max-games-total", 2)
+    assert len(check_selfplay_output("out/random")) == 2 and list(Path("out/random/tdata").glob("*.npz"))
+
+
 def test_example_config_has_no_unused_key():
     with Running("selfplay", "-config", ROOT / "configs/selfplay_example.cfg", *DIRS) as selfplay:
         selfplay.wait_for("starting game on new neural net")

@@ -205,6 +205,17 @@ TEST(SgfExcludes, LinesAreTheStartOfTheSha256Digest) {
             "Could not parse hashpair in exclude hashes file: " + tooShort);
 }
 
+TEST(SgfHostileInput, FilesAreReadUpToABound) {
+  const TempDir dir;
+  const std::string record = dir.write("game.sgf", "(;B[aa])");
+  EXPECT_EQ(Sgf::loadFile(record, 8).hash, Sgf::parse("(;B[aa])").hash);
+  EXPECT_EQ(errorOf<IOError>([&] { Sgf::loadFile(record, 7); }), "File is larger than 7 bytes: " + record);
+  EXPECT_EQ(errorOf<IOError>([] { Sgf::loadFile("/dev/zero", 100000); }),
+            "File is larger than 100000 bytes: /dev/zero");
+  EXPECT_EQ(errorOf<IOError>([&] { Sgf::loadFile(dir.path()); }), "File not found: " + dir.path());
+  EXPECT_EQ(Sgf::MAX_FILE_BYTES, 1 << 30);
+}
+
 TEST(SgfHostileInput, DeepNestingDoesNotOverflowTheStack) {
   constexpr int LEVELS = 200000;
   const Sgf deep = Sgf::parse("(;SZ[2]" + repeat("(;", LEVELS) + "B[aa]" + repeat(")", LEVELS + 1));

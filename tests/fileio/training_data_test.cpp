@@ -77,6 +77,18 @@ TEST(NumpyBuffer, TheHeaderIsCompletedForTheRowsInUse) {
               StartsWith("Numpy header is too long"));
 }
 
+TEST(NumpyBuffer, RowsTakeMemoryOnlyOnceUsedAndKeepTheirValuesAsItGrows) {
+  NumpyBuffer<int8_t> buffer({int64_t{1} << 40, 1000});
+  constexpr int NUM_ROWS = 300;
+  for (int i = 0; i < NUM_ROWS; i++) std::ranges::fill(buffer.row(i), static_cast<int8_t>(i));
+  const std::span<const std::byte> bytes = buffer.prepareHeaderWithNumRows(NUM_ROWS);
+  ASSERT_EQ(bytes.size(), 256 + NUM_ROWS * 1000);
+  for (int i = 0; i < NUM_ROWS; i++) {
+    EXPECT_EQ(bytes[256 + i * 1000], std::byte(i)) << i;
+    EXPECT_EQ(bytes[256 + i * 1000 + 999], std::byte(i)) << i;
+  }
+}
+
 TEST(ZipFile, AnUnclosedArchiveLeavesNoFile) {
   const TempDir dir;
   const std::byte content[10] = {};

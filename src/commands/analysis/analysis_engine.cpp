@@ -6,11 +6,13 @@
 #include <istream>
 #include <set>
 #include <sstream>
+#include <system_error>
 
 #include "commands/analysis/query_field.h"
 #include "commands/version_info.h"
 #include "core/global.h"
 #include "core/logger.h"
+#include "core/setting_need.h"
 #include "play/play_utils.h"
 
 using nlohmann::json;
@@ -66,6 +68,15 @@ std::optional<std::set<int>> parseTurnsToTerminate(const json& action) {
   return turns;
 }
 
+// Each analysis thread has a bot, whose own thread searches, and whose mutex pool is most of its memory.
+SettingNeed needOfAnalysisThreads(const AnalysisSettings& settings) {
+  const uint64_t numThreads = settings.numAnalysisThreads;
+  const uint64_t botBytes = settings.defaults.params.search.mutexPoolSize * sizeof(std::mutex);
+  return {.setting = "numAnalysisThreads = " + std::to_string(numThreads),
+          .memoryBytes = numThreads * botBytes,
+          .threads = 2 * numThreads + 1};
+}
+
 json startResponse(const AnalyzeRequest& request, bool isDuringSearch) {
   return {{"id", request.query->id}, {"turnNumber", request.turnNumber}, {"isDuringSearch", isDuringSearch}};
 }
@@ -75,15 +86,23 @@ json startResponse(const AnalyzeRequest& request, bool isDuringSearch) {
 AnalysisEngine::AnalysisEngine(const AnalysisSettings& settings, const ConfigParser& cfg, NNEvaluator& nnEval,
                                Logger& logger, Rand& seedRand, std::ostream& out)
     : settings_(settings), cfg_(cfg), nnEval_(nnEval), logger_(logger) {
-  for (int i = 0; i < settings.numAnalysisThreads; i++) {
-    const std::string firstDraw = Global::uint64ToHexString(seedRand.nextUInt64());
-    const std::string seed = Global::uint64ToHexString(seedRand.nextUInt64()) + firstDraw;
-    workers_.push_back({seed, makeBot(seed)});
-  }
-  writerThread_.spawn([this, &out] { analysisWriteLoop(out); });
-  for (int i = 0; i < settings.numAnalysisThreads; i++) {
-    analysisThreads_.spawn(
-        [this, i] { Logger::logThreadUncaught("analysis loop", &logger_, [&] { analysisLoop(i); }); });
+  const SettingNeed need = needOfAnalysisThreads(settings);
+  requireMachineFits(need);
+  try {
+    for (int i = 0; i < settings.numAnalysisThreads; i++) {
+      const std::string firstDraw = Global::uint64ToHexString(seedRand.nextUInt64());
+      const std::string seed = Global::uint64ToHexString(seedRand.nextUInt64()) + firstDraw;
+      workers_.push_back({seed, makeBot(seed)});
+    }
+    writerThread_.spawn([this, &out] { analysisWriteLoop(out); });
+    for (int i = 0; i < settings.numAnalysisThreads; i++) {
+      analysisThreads_.spawn(
+          [this, i] { Logger::logThreadUncaught("analysis loop", &logger_, [&] { analysisLoop(i); }); });
+    }
+  } catch (const std::system_error& error) {
+    // Other processes may hold the threads that the limits would allow.
+    throw StringError(need.setting + " needs " + std::to_string(need.threads) +
+                      " threads, but not all of them could be started: " + error.what());
   }
 }
 

@@ -44,7 +44,8 @@ struct AnalysisSettings {
 // threads search them by priority, and one writer thread owns the output.
 class AnalysisEngine {
  public:
-  // Starts the threads, seeding the bots from `seedRand`. Everything else must outlive the engine.
+  // Starts the threads, seeding the bots from `seedRand`. Everything else must outlive the engine. Throws StringError
+  // if the machine cannot hold numAnalysisThreads bots.
   AnalysisEngine(const AnalysisSettings& settings, const ConfigParser& cfg, NNEvaluator& nnEval, Logger& logger,
                  Rand& seedRand, std::ostream& out);
 

@@ -3,6 +3,7 @@
 #include <istream>
 
 #include "commands/version_info.h"
+#include "core/errors.h"
 #include "core/global.h"
 
 const GtpSession::GtpCommand GtpSession::COMMANDS[] = {
@@ -77,6 +78,13 @@ void GtpSession::endAnalysis() {
   engine_.stopAndWait();
   if (const auto failure = engine_.recoverFromFailedSearch()) console_.echo(*failure);
   console_.out << std::endl;
+  requireRepliesWritten();
+}
+
+// A controller that gets no replies would wait for ever, so the engine stops instead.
+// Only called while no analysis is streaming, since the stream's state is the reporting thread's until then.
+void GtpSession::requireRepliesWritten() const {
+  if (!console_.out) throw IOError("Could not write a response to standard output");
 }
 
 bool GtpSession::handleLine(const std::string& line) {
@@ -86,12 +94,14 @@ bool GtpSession::handleLine(const std::string& line) {
     request = GtpRequest::parse(line);
   } catch (const StringError& error) {
     console_.out << "? " << error.what() << std::endl;
+    requireRepliesWritten();
     return true;
   }
 
   // The failure has been logged, and answered too unless it befell pondering.
   engine_.recoverFromFailedSearch();
   respond(request);
+  if (!currentlyAnalyzing_) requireRepliesWritten();
   if (request.maybeStartPondering && engine_.settings().ponderingEnabled) engine_.ponder();
   return !request.shouldQuitAfterResponse;
 }

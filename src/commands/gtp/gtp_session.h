@@ -12,7 +12,7 @@ class GtpSession {
  public:
   GtpSession(GtpEngine& engine, const GtpConsole& console) : engine_(engine), console_(console) {}
 
-  // Returns after "quit" or at the end of the input.
+  // Returns after "quit" or at the end of the input. Throws IOError once a reply could not be written.
   void run(std::istream& in);
 
  private:
@@ -31,6 +31,7 @@ class GtpSession {
   void respond(GtpRequest& request);
   void closeOpenReply(bool succeeded, const std::string& text);
   void endAnalysis();
+  void requireRepliesWritten() const;
 
   // gtp_session.cpp
   Handler protocolVersion, name, version, knownCommand, listCommands, quit;

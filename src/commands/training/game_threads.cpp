@@ -11,6 +11,7 @@
 #include "core/global.h"
 #include "core/logger.h"
 #include "core/rand.h"
+#include "core/setting_need.h"
 #include "core/thread_group.h"
 #include "play/key_range.h"
 
@@ -25,7 +26,10 @@ constexpr std::chrono::milliseconds STOP_POLL_PERIOD{50};
 GameThreads::GameThreads(ConfigParser& cfg, Logger& logger)
     : logger_(logger),
       numGameThreads_(readKey<int>(cfg, "numGameThreads", {.min = 1, .max = MAX_GAME_THREADS})),
-      seedBase_(Driver::randomHex()) {}
+      seedBase_(Driver::randomHex()) {
+  requireMachineFits({.setting = "numGameThreads = " + std::to_string(numGameThreads_),
+                      .threads = static_cast<uint64_t>(numGameThreads_)});
+}
 
 void GameThreads::run(const std::string& name, const std::function<void(int threadIdx)>& loop,
                       const std::function<void()>& onceStarted) {

@@ -16,7 +16,7 @@ class Rand;
 // Safe for concurrent use.
 class GameThreads {
  public:
-  // Reads numGameThreads.
+  // Reads numGameThreads. Throws StringError if the system would not run that many threads.
   GameThreads(ConfigParser& cfg, Logger& logger);
 
   // Runs the loop on every game thread and waits for them all. Rethrows the first error. `onceStarted` runs on the

@@ -104,7 +104,9 @@ void MiningRun::enqueueTreePositions(const Sgf& sgf) {
     }
     if (mine_.shouldStop()) return;
     PosQueueEntry entry = PosQueueEntry::ofLastMove(hist);
-    entry.initialTurnNumber = sample.initialTurnNumber;
+    // The entry may keep more of the alternating moves than the sample does, and so start from an earlier board.
+    entry.initialTurnNumber =
+        sample.initialTurnNumber + static_cast<int>(sample.moves.size()) - static_cast<int>(entry.moves.size());
     entry.markedAsHintPos = mark == "%HINT%";
     entry.fileName = fileName;
     posQueue_.waitPush(std::move(entry));
