@@ -179,8 +179,7 @@ class InProcessEngine {
   static GtpSettings loadSettings(ConfigParser& cfg, const std::string& modelFile) {
     GtpSettings settings;
     settings.nnModelFile = modelFile;
-    settings.logAllGTPCommunication = cfg.getBool("logAllGTPCommunication");
-    settings.logSearchInfo = cfg.getBool("logSearchInfo");
+    settings.loadLogging(cfg);
     settings.loadRules(cfg);
     settings.loadSearchParams(cfg);
     settings.loadRest(cfg);

@@ -8,14 +8,8 @@
 #include "core/config_parser.h"
 #include "core/global.h"
 #include "nn/score_value.h"
-#include "play/key_table.h"
 
 namespace {
-
-constexpr SettingKey<GtpSettings> LOGGING_KEYS[] = {
-    {.name = "logAllGTPCommunication", .field = &GtpSettings::logAllGTPCommunication},
-    {.name = "logSearchInfo", .field = &GtpSettings::logSearchInfo},
-};
 
 void serve(const QuorinCommandLine& commandLine, GtpSettings settings, Logger& logger) {
   settings.nnModelFile = commandLine.getModelFile();
@@ -23,7 +17,7 @@ void serve(const QuorinCommandLine& commandLine, GtpSettings settings, Logger& l
 
   Rand logNameRand;
   addEngineLogFile(logger, cfg, logNameRand);
-  readSettings(cfg, LOGGING_KEYS, settings);
+  settings.loadLogging(cfg);
   logger.setLogTime(cfg.getBoolOr("logTimeStamp", true));
   const bool echoStartup = cfg.getBoolOr("startupPrintMessageToStderr", true);
   const GtpConsole console = {std::cout, std::cerr, logger, cfg.getBoolOr("logToStderr", false)};

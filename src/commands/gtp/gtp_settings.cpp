@@ -87,7 +87,16 @@ Pass readPassSettings(const ConfigParser& cfg) {
   return settings;
 }
 
+constexpr SettingKey<GtpSettings> LOGGING_KEYS[] = {
+    {.name = "logAllGTPCommunication", .field = &GtpSettings::logAllGTPCommunication},
+    {.name = "logSearchInfo", .field = &GtpSettings::logSearchInfo},
+};
+
 }  // namespace
+
+void GtpSettings::loadLogging(ConfigParser& cfg) {
+  readSettings(cfg, LOGGING_KEYS, *this);
+}
 
 void GtpSettings::loadRules(ConfigParser& cfg) {
   initialRules = Setup::loadSingleRules(cfg);

@@ -20,6 +20,7 @@ struct SearchStyle {
 // What the GTP engine is configured with. docs/gtp.md describes the keys.
 struct GtpSettings {
   // In the order in which start-up reads them, with its log lines in between.
+  void loadLogging(ConfigParser& cfg);
   void loadRules(ConfigParser& cfg);
   void loadSearchParams(ConfigParser& cfg);
   void loadRest(ConfigParser& cfg);
