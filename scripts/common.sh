@@ -3,6 +3,8 @@
 BUILD_PACKAGES=(g++ cmake ninja-build pkg-config libeigen3-dev nlohmann-json3-dev libtclap-dev zlib1g-dev libzip-dev)
 TEST_PACKAGES=(ccache libgtest-dev libgmock-dev libbenchmark-dev python3-pytest python3-numpy gnugo)
 FORMAT_PACKAGES=(clang-format)
+# For the presets clang and fuzz; the second needs the fuzzer runtime too.
+CLANG_PACKAGES=(clang-14 libclang-rt-14-dev)
 
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 
@@ -27,6 +29,7 @@ install_packages() {
 # Builds a preset with its tests and benchmarks.
 build_all() {
   install_packages "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
+  [[ $1 != clang ]] || install_packages "${CLANG_PACKAGES[@]}"
   cd "$ROOT"
   cmake --preset "$1" -DQUORIN_BUILD_TESTS=ON
   cmake --build --preset "$1"
