@@ -6,6 +6,8 @@ BUILD_PACKAGES=(g++ cmake ninja-build pkg-config ccache libeigen3-dev nlohmann-j
 TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev python3-pytest python3-numpy gnugo)
 FORMAT_PACKAGES=(clang-format)
 LINT_PACKAGES=(clang-tidy)
+# For the presets clang and fuzz; the second needs the fuzzer runtime too.
+CLANG_PACKAGES=(clang-14 libclang-rt-14-dev)
 
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 
@@ -47,6 +49,7 @@ with_build_lock() {
 # Builds a preset with its tests and benchmarks.
 build_all() {
   install_packages "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
+  [[ $1 != clang ]] || install_packages "${CLANG_PACKAGES[@]}"
   cd "$ROOT"
   with_build_lock "$(build_dir "$1")" configure_and_build "$1"
 }

@@ -29,15 +29,17 @@ constexpr int SAMPLE_OF_ZERO = SAMPLE_OF_FIRST_ROW + STEPS_PER_UNIT * RADIUS + S
 constexpr int NUM_SAMPLES = 2 * SAMPLE_OF_ZERO + 1;
 
 // Zero means "not computed yet", so that untouched storage costs no memory. Threads that race on a cell store the same
-// value, and a value that really is zero is merely computed again.
-using Cell = std::atomic<double>;
+// value, and a value that really is zero is merely computed again. Cells are plain doubles reached atomically, so that
+// a large static array of them is zero without being constructed.
+using Cell = double;
 
 template <typename Compute>
 double remembered(Cell& cell, Compute compute) {
-  double value = cell.load(std::memory_order_relaxed);
+  const std::atomic_ref<double> shared(cell);
+  double value = shared.load(std::memory_order_relaxed);
   if (value == 0.0) [[unlikely]] {
     value = compute();
-    cell.store(value, std::memory_order_relaxed);
+    shared.store(value, std::memory_order_relaxed);
   }
   return value;
 }
@@ -46,12 +48,12 @@ double remembered(Cell& cell, Compute compute) {
 // its neighbours, so that the four corners of an interpolation lie in one tile.
 constexpr int TILE_LEN = 32;
 struct Tile {
-  Cell cells[TILE_LEN + 1][TILE_LEN + 1];
+  alignas(std::atomic_ref<double>::required_alignment) Cell cells[TILE_LEN + 1][TILE_LEN + 1]{};
 };
 
 // The pointers own their tiles. Nothing here has a destructor, so threads may still read while the process exits.
 constinit std::atomic<Tile*> tiles[NUM_ROWS / TILE_LEN + 1][NUM_COLUMNS / TILE_LEN + 1];
-constinit Cell samples[NUM_SAMPLES];
+alignas(std::atomic_ref<double>::required_alignment) constinit Cell samples[NUM_SAMPLES]{};
 
 using Kernel = std::array<double, 2 * KERNEL_RADIUS + 1>;
 

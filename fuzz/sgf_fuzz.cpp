@@ -1,0 +1,52 @@
+// Reads a game record, asks it everything, and walks all its variations.
+#include <set>
+#include <vector>
+
+#include "fileio/sgf.h"
+#include "fuzz_support.h"
+#include "game/board_history.h"
+
+namespace {
+
+void askEverything(const Sgf& sgf) {
+  sgf.nodeCount();
+  sgf.numBranchesExtra();
+  sgf.getKomi();
+  sgf.getHandicapValue();
+  for (const Player pla : {P_BLACK, P_WHITE}) {
+    sgf.getPlayerName(pla);
+    sgf.getRank(pla);
+  }
+  sgf.getSgfWinner();
+  if (sgf.hasRules()) sgf.getRulesOrFail();
+}
+
+void walk(const Sgf& sgf, bool hashComments) {
+  std::set<Hash128> uniqueHashes;
+  sgf.iterAllUniquePositions(uniqueHashes, hashComments,
+                             [](const Sgf::PositionSample& sample, const BoardHistory&, const std::string&) {
+                               Fuzz::requireRoundTrip(sample);
+                             });
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  Board::initHash();
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  Fuzz::rejectionAllowed([&] {
+    const Sgf sgf = Sgf::parse(Fuzz::textOf(data, size));
+    Fuzz::rejectionAllowed([&] { askEverything(sgf); });
+    Fuzz::rejectionAllowed([&] {
+      const XYSize boardSize = sgf.getXYSize();
+      std::vector<Move> moves;
+      sgf.getMoves(moves, boardSize.x, boardSize.y);
+    });
+    Fuzz::rejectionAllowed([&] { walk(sgf, false); });
+    Fuzz::rejectionAllowed([&] { walk(sgf, true); });
+  });
+  return 0;
+}
