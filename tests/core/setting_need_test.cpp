@@ -19,9 +19,9 @@ TEST(SettingNeed, FailsNamingTheSettingAndWhatIsLacking) {
       {{"b = 3", 64 * GIB, 101}, "b = 3 needs 64.0 GiB of memory, but this machine has 4.0 GiB"},
       {{"c = 4", 0, 101}, "c = 4 needs 101 threads, but this system allows at most 100"},
   };
-  for (const auto& [need, error] : cases) {
-    EXPECT_EQ(errorOf([&] { requireMachineFits(need, SMALL_MACHINE); }), error.empty() ? "(nothing was thrown)" : error)
-        << need.setting;
+  for (const auto& testCase : cases) {
+    const std::string expected = testCase.error.empty() ? "(nothing was thrown)" : testCase.error;
+    EXPECT_EQ(errorOf([&] { requireMachineFits(testCase.need, SMALL_MACHINE); }), expected) << testCase.need.setting;
   }
 }
 
