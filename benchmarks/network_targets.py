@@ -4,8 +4,8 @@ from harness import Target, run_benchmarks
 
 # The Winograd products of the twenty 3x3 layers of 10 blocks with 128 channels on 19x19.
 REFERENCE_FLOPS = 0.59e9
-# A 9x9 board has 9 Winograd tiles to a layer and a 19x19 one 25, so at best it runs 2.78 times as often. It reads the
-# same weights for fewer tiles, so it waits for memory longer.
+# A 3x3 layer cuts a 9x9 board into 9 tiles of 5x5 and a 19x19 one into 25 tiles of 6x6, so at best 9x9 runs 4 times
+# as often. It reads its weights for fewer tiles, so it waits for memory longer.
 SMALL_BOARD_AT_LEAST = 2.4
 
 
