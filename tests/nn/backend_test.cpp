@@ -69,6 +69,13 @@ TEST(Backend, AgreesWithTheReferenceOnAnyBoardInAMixedBatch) {
   expectAgreesWithReference(SeededModel::make(), {{19, 19}, {1, 1}, {2, 100}, {4, 4}, {37, 13}, {5, 1}, {8, 6}});
 }
 
+// These boards take fewer products on the smaller tiles of a 3x3 convolution, alone or beside boards that do not.
+TEST(Backend, AgreesWithTheReferenceOnBoardsForTheSmallerTiles) {
+  const ModelDesc model = SeededModel::make();
+  expectAgreesWithReference(model, {{9, 9}, {6, 6}, {3, 3}});
+  expectAgreesWithReference(model, {{19, 19}, {9, 9}, {3, 3}, {19, 19}, {6, 6}});
+}
+
 // Whole and partial vectors, odd and even numbers of them, and weights too large to stay in the cache.
 TEST(Backend, AgreesWithTheReferenceForAnyNumberOfChannels) {
   for (const int channels : {2, 15, 16, 17, 40, 83}) {

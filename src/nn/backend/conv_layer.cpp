@@ -5,6 +5,7 @@
 #include <cassert>
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <vector>
 
 #include "core/errors.h"
@@ -20,52 +21,72 @@ constexpr int MAX_CHUNK_POINTS = 208;
 // Fewer points go through at a time when their patches are huge.
 constexpr int MAX_CHUNK_FLOATS = 1 << 22;
 
-// Row i evaluates a kernel, read as a polynomial, at the interpolation point 0, 1, -1, 2 or -2, and scales the value.
-// The last point is infinity, which picks the leading coefficient.
-constexpr double WEIGHT_TRANSFORM[TILE_SIDE - 1][5] = {
-    {1.0 / 4, 0, 0, 0, 0},
-    {-1.0 / 6, -1.0 / 6, -1.0 / 6, -1.0 / 6, -1.0 / 6},
-    {-1.0 / 6, 1.0 / 6, -1.0 / 6, 1.0 / 6, -1.0 / 6},
-    {1.0 / 24, 1.0 / 12, 1.0 / 6, 1.0 / 3, 2.0 / 3},
-    {1.0 / 24, -1.0 / 12, 1.0 / 6, -1.0 / 3, 2.0 / 3},
-};
+// The interpolation points of each tile side, but for infinity, which picks a kernel's leading coefficient.
+template <int SIDE>
+constexpr std::array<double, SIDE - 1> INTERPOLATION_POINTS{};
+template <>
+constexpr std::array<double, 5> INTERPOLATION_POINTS<6> = {0, 1, -1, 2, -2};
+template <>
+constexpr std::array<double, 4> INTERPOLATION_POINTS<5> = {0, 1, -1, 2};
 
-template <int KERNEL_SIDE>
-std::array<double, TILE_SIDE> transformKernelLine(auto coefficient) {
-  std::array<double, TILE_SIDE> line{};
-  for (int point = 0; point < TILE_SIDE - 1; point++) {
-    for (int i = 0; i < KERNEL_SIDE; i++) line[point] += WEIGHT_TRANSFORM[point][i] * coefficient(i);
+// Row i evaluates a kernel, read as a polynomial, at point i, and divides the value by the product of the point's
+// distances to the other points.
+template <int SIDE, int KERNEL_SIDE>
+constexpr auto WEIGHT_TRANSFORM = [] {
+  const auto& points = INTERPOLATION_POINTS<SIDE>;
+  std::array<std::array<double, KERNEL_SIDE>, SIDE - 1> rows{};
+  for (size_t i = 0; i < points.size(); i++) {
+    double distances = 1;
+    for (size_t other = 0; other < points.size(); other++) {
+      if (other != i) distances *= points[i] - points[other];
+    }
+    double power = 1;
+    for (int k = 0; k < KERNEL_SIDE; k++, power *= points[i]) rows[i][k] = power / distances;
+  }
+  return rows;
+}();
+
+template <int SIDE, int KERNEL_SIDE>
+std::array<double, SIDE> transformKernelLine(auto coefficient) {
+  std::array<double, SIDE> line{};
+  for (int point = 0; point < SIDE - 1; point++) {
+    for (int i = 0; i < KERNEL_SIDE; i++) line[point] += WEIGHT_TRANSFORM<SIDE, KERNEL_SIDE>[point][i] * coefficient(i);
   }
   line.back() = coefficient(KERNEL_SIDE - 1);
   return line;
 }
 
 // Writes the tile's elements `stride` floats apart.
-template <int KERNEL_SIDE>
+template <Tiling TILING>
 void transformKernel(const float* kernel, float* tile, size_t stride) {
-  std::array<std::array<double, TILE_SIDE>, KERNEL_SIDE> rows{};
+  constexpr int SIDE = TILE_SHAPES[TILING].side;
+  constexpr int KERNEL_SIDE = TILE_SHAPES[TILING].kernelSide;
+  std::array<std::array<double, SIDE>, KERNEL_SIDE> rows{};
   for (int y = 0; y < KERNEL_SIDE; y++) {
-    rows[y] = transformKernelLine<KERNEL_SIDE>([&](int x) { return static_cast<double>(kernel[y * KERNEL_SIDE + x]); });
+    rows[y] =
+        transformKernelLine<SIDE, KERNEL_SIDE>([&](int x) { return static_cast<double>(kernel[y * KERNEL_SIDE + x]); });
   }
-  for (int x = 0; x < TILE_SIDE; x++) {
-    const auto column = transformKernelLine<KERNEL_SIDE>([&](int y) { return rows[y][x]; });
-    for (int y = 0; y < TILE_SIDE; y++) tile[(y * TILE_SIDE + x) * stride] = static_cast<float>(column[y]);
+  for (int x = 0; x < SIDE; x++) {
+    const auto column = transformKernelLine<SIDE, KERNEL_SIDE>([&](int y) { return rows[y][x]; });
+    for (int y = 0; y < SIDE; y++) tile[(y * SIDE + x) * stride] = static_cast<float>(column[y]);
   }
 }
 
-// The weights from one input channel to a panel of output channels, as [element or tap][channel of the panel].
-void collectPanelRows(const ConvLayerDesc& desc, bool asTiles, int in, int firstOut, int width,
+constexpr void (*TRANSFORM_KERNEL[NUM_TILINGS])(const float*, float*, size_t) = {
+    transformKernel<SIX_FOR_3X3>, transformKernel<SIX_FOR_5X5>, transformKernel<FIVE_FOR_3X3>};
+
+// The weights from one input channel to a panel of output channels, as [element or tap][channel of the panel]: the
+// elements of a tiling's tiles if there is one, else the taps of the kernel.
+void collectPanelRows(const ConvLayerDesc& desc, std::optional<Tiling> tiling, int in, int firstOut, int width,
                       std::vector<float>& rows) {
   const size_t numTaps = static_cast<size_t>(desc.convYSize) * desc.convXSize;
-  rows.assign((asTiles ? TILE_ELEMENTS : numTaps) * width, 0.0f);
+  rows.assign((tiling ? TILE_SHAPES[*tiling].elements : numTaps) * width, 0.0f);
   for (int i = 0; i < std::min(width, desc.outChannels - firstOut); i++) {
     const float* kernel = &desc.weights[(static_cast<size_t>(firstOut + i) * desc.inChannels + in) * numTaps];
-    if (!asTiles) {
-      for (size_t tap = 0; tap < numTaps; tap++) rows[tap * width + i] = kernel[tap];
-    } else if (desc.convXSize == 3) {
-      transformKernel<3>(kernel, &rows[i], width);
+    if (tiling) {
+      TRANSFORM_KERNEL[*tiling](kernel, &rows[i], width);
     } else {
-      transformKernel<5>(kernel, &rows[i], width);
+      for (size_t tap = 0; tap < numTaps; tap++) rows[tap * width + i] = kernel[tap];
     }
   }
 }
@@ -113,11 +134,15 @@ ConvLayer::ConvLayer(const ConvLayerDesc& desc, const Kernels& kernels)
       convYSize_(desc.convYSize),
       convXSize_(desc.convXSize),
       outChannels_(desc.outChannels),
-      numElements_(method_ == Method::WINOGRAD ? TILE_ELEMENTS : 1),
       depth_(desc.inChannels) {
   requireUndilated(desc);
   if (method_ == Method::PATCHES) depth_ = patchSizeOf(desc, kernels.lanes);
-  packWeights(desc, kernels.lanes);
+  if (method_ != Method::WINOGRAD) {
+    packings_.push_back(pack(desc, std::nullopt, kernels.lanes));
+    return;
+  }
+  for (const Tiling tiling : BatchLayout::tilingsFor(convXSize_))
+    packings_.push_back(pack(desc, tiling, kernels.lanes));
 }
 
 ConvLayer::Method ConvLayer::methodFor(const ConvLayerDesc& desc) {
@@ -126,75 +151,91 @@ ConvLayer::Method ConvLayer::methodFor(const ConvLayerDesc& desc) {
   return desc.convXSize == 1 ? Method::POINTWISE : Method::PATCHES;
 }
 
-void ConvLayer::packWeights(const ConvLayerDesc& desc, int lanes) {
+ConvLayer::Packing ConvLayer::pack(const ConvLayerDesc& desc, std::optional<Tiling> tiling, int lanes) const {
+  const bool asTiles = tiling.has_value();
+  Packing packing{.tiling = tiling, .numElements = asTiles ? TILE_SHAPES[*tiling].elements : 1, .weights = {}};
   const auto depth = static_cast<size_t>(depth_);
+  const auto numElements = static_cast<size_t>(packing.numElements);
   const int paddedChannels = ceilDiv(outChannels_, lanes) * lanes;
   const int fullWidth = GROUPS_PER_PANEL * lanes;
-  weights_.reserve(depth * (static_cast<size_t>(numElements_) * paddedChannels + fullWidth));
+  packing.weights.reserve(depth * (numElements * paddedChannels + fullWidth));
 
-  const bool asTiles = method_ == Method::WINOGRAD;
   std::vector<float> rows;
   for (int firstOut = 0; firstOut < paddedChannels; firstOut += fullWidth) {
     const int width = std::min(fullWidth, paddedChannels - firstOut);
-    float* const panel = weights_.data() + depth * numElements_ * firstOut;
+    float* const panel = packing.weights.data() + depth * numElements * firstOut;
     // An element has the whole depth to itself, whereas the taps of a patch share it.
     const size_t rowStride = (asTiles ? depth : depth / convYSize_ / convXSize_) * width;
     for (int in = 0; in < desc.inChannels; in++) {
-      collectPanelRows(desc, asTiles, in, firstOut, width, rows);
+      collectPanelRows(desc, tiling, in, firstOut, width, rows);
       for (size_t row = 0; row < rows.size() / width; row++) {
         std::copy_n(&rows[row * width], width, panel + row * rowStride + static_cast<size_t>(in) * width);
       }
     }
   }
+  return packing;
 }
 
-int ConvLayer::maxChunkItems() const {
-  if (method_ != Method::WINOGRAD) return std::clamp(MAX_CHUNK_FLOATS / depth_, 1, MAX_CHUNK_POINTS);
-  return size_t{TILE_ELEMENTS} * depth_ * outChannels_ <= MAX_CACHED_WEIGHTS ? FEW_TILES : MANY_TILES;
+int ConvLayer::numItemsOf(Workspace& workspace, const Packing& packing) const {
+  if (!packing.tiling) return workspace.layout.numPoints();
+  return static_cast<int>(workspace.layout.tilePoints(*packing.tiling).size()) / packing.numElements;
 }
 
-TileRange ConvLayer::tilesOf(Workspace& workspace, Chunk chunk, int numGroups) const {
-  return {workspace.layout.tilePoints(convXSize_).data() + chunk.first * TILE_ELEMENTS, chunk.count, numGroups};
+int ConvLayer::maxChunkItems(const Packing& packing) const {
+  if (!packing.tiling) return std::clamp(MAX_CHUNK_FLOATS / depth_, 1, MAX_CHUNK_POINTS);
+  return size_t(packing.numElements) * depth_ * outChannels_ <= MAX_CACHED_WEIGHTS ? FEW_TILES : MANY_TILES;
+}
+
+TileRange ConvLayer::tilesOf(Workspace& workspace, const Packing& packing, Chunk chunk, int numGroups) const {
+  const int* points = workspace.layout.tilePoints(*packing.tiling).data() + chunk.first * packing.numElements;
+  return {points, chunk.count, numGroups};
 }
 
 void ConvLayer::apply(Workspace& workspace, Tensor& input, Tensor& output, const ConvEpilogue& epilogue) const {
   assert(&input != &output);
-  BatchLayout& layout = workspace.layout;
-  const int lanes = workspace.kernels.lanes;
-  input.clearPoint(layout.outsidePoint());
-  output.reshape(layout, outChannels_);
-
-  const int numItems = method_ == Method::WINOGRAD
-                           ? static_cast<int>(layout.tilePoints(convXSize_).size()) / TILE_ELEMENTS
-                           : layout.numPoints();
-  Chunk chunk{0, 0};
-  for (int chunksLeft = ceilDiv(numItems, maxChunkItems()); chunksLeft > 0; chunksLeft--, chunk.first += chunk.count) {
-    chunk.count = ceilDiv(numItems - chunk.first, chunksLeft);
-    const TilePlanes inputs = prepareInputs(workspace, input, chunk);
-    for (int firstGroup = 0; firstGroup < output.numGroups(); firstGroup += GROUPS_PER_PANEL) {
-      const int numGroups = std::min(GROUPS_PER_PANEL, output.numGroups() - firstGroup);
-      const TilePlanes products = reserveTilePlanes(workspace.products, numElements_, numGroups, chunk.count, lanes);
-      workspace.kernels.multiply({.input = inputs,
-                                  .weights = weights_.data() + ptrdiff_t{firstGroup} * lanes * numElements_ * depth_,
-                                  .output = products,
-                                  .numElements = numElements_,
-                                  .numItems = chunk.count,
-                                  .depth = depth_,
-                                  .numGroups = numGroups});
-      deliver(workspace, products, chunk, numGroups, destinationOf(output, epilogue, firstGroup, lanes));
-    }
-  }
-  if (epilogue.batchNorm != nullptr) output.clearMaskedPoints(layout);
+  input.clearPoint(workspace.layout.outsidePoint());
+  output.reshape(workspace.layout, outChannels_);
+  for (const Packing& packing : packings_) applyPacking(workspace, packing, input, output, epilogue);
+  if (epilogue.batchNorm != nullptr) output.clearMaskedPoints(workspace.layout);
 }
 
-TilePlanes ConvLayer::prepareInputs(Workspace& workspace, const Tensor& input, Chunk chunk) const {
+void ConvLayer::applyPacking(Workspace& workspace, const Packing& packing, const Tensor& input, Tensor& output,
+                             const ConvEpilogue& epilogue) const {
+  const int lanes = workspace.kernels.lanes;
+  const int numItems = numItemsOf(workspace, packing);
+  Chunk chunk{0, 0};
+  for (int chunksLeft = ceilDiv(numItems, maxChunkItems(packing)); chunksLeft > 0;
+       chunksLeft--, chunk.first += chunk.count) {
+    chunk.count = ceilDiv(numItems - chunk.first, chunksLeft);
+    const TilePlanes inputs = prepareInputs(workspace, packing, input, chunk);
+    for (int firstGroup = 0; firstGroup < output.numGroups(); firstGroup += GROUPS_PER_PANEL) {
+      const int numGroups = std::min(GROUPS_PER_PANEL, output.numGroups() - firstGroup);
+      const TilePlanes products =
+          reserveTilePlanes(workspace.products, packing.numElements, numGroups, chunk.count, lanes);
+      workspace.kernels.multiply(
+          {.input = inputs,
+           .weights = packing.weights.data() + ptrdiff_t{firstGroup} * lanes * packing.numElements * depth_,
+           .output = products,
+           .numElements = packing.numElements,
+           .numItems = chunk.count,
+           .depth = depth_,
+           .numGroups = numGroups});
+      deliver(workspace, packing, products, chunk, numGroups, destinationOf(output, epilogue, firstGroup, lanes));
+    }
+  }
+}
+
+TilePlanes ConvLayer::prepareInputs(Workspace& workspace, const Packing& packing, const Tensor& input,
+                                    Chunk chunk) const {
   if (method_ == Method::POINTWISE) return {{input.vectorAt(0, chunk.first), input.planes().groupStride}, 0};
 
   const int lanes = workspace.kernels.lanes;
   const int numGroups = ceilDiv(depth_, lanes);
-  const TilePlanes inputs = reserveTilePlanes(workspace.productInputs, numElements_, numGroups, chunk.count, lanes);
+  const TilePlanes inputs =
+      reserveTilePlanes(workspace.productInputs, packing.numElements, numGroups, chunk.count, lanes);
   if (method_ == Method::WINOGRAD) {
-    workspace.kernels.transformInput(input.planes(), tilesOf(workspace, chunk, numGroups), inputs);
+    workspace.kernels.tiles[*packing.tiling].transformInput(input.planes(),
+                                                            tilesOf(workspace, packing, chunk, numGroups), inputs);
   } else {
     copyPatches(workspace, input, chunk, inputs.first);
   }
@@ -222,12 +263,11 @@ void ConvLayer::copyPatches(const Workspace& workspace, const Tensor& input, Chu
   }
 }
 
-void ConvLayer::deliver(Workspace& workspace, TilePlanes products, Chunk chunk, int numGroups,
+void ConvLayer::deliver(Workspace& workspace, const Packing& packing, TilePlanes products, Chunk chunk, int numGroups,
                         const Destination& destination) const {
   const Kernels& kernels = workspace.kernels;
   if (method_ == Method::WINOGRAD) {
-    const auto deliverTiles = convXSize_ == 3 ? kernels.deliverTiles3x3 : kernels.deliverTiles5x5;
-    deliverTiles(products, tilesOf(workspace, chunk, numGroups), destination);
+    kernels.tiles[*packing.tiling].deliver(products, tilesOf(workspace, packing, chunk, numGroups), destination);
   } else {
     kernels.deliverPoints(products.first, {chunk.first, chunk.count, numGroups}, destination);
   }
@@ -244,7 +284,7 @@ SparseConvLayer::SparseConvLayer(const ConvLayerDesc& desc, const Kernels& kerne
   std::vector<float> taps;
   for (int firstOut = 0; firstOut < desc.outChannels; firstOut += lanes) {
     for (int in = 0; in < inChannels_; in++) {
-      collectPanelRows(desc, /*asTiles=*/false, in, firstOut, lanes, taps);
+      collectPanelRows(desc, std::nullopt, in, firstOut, lanes, taps);
       // Seen from an input, the kernel is turned by half a circle.
       for (auto end = taps.end(); end != taps.begin(); end -= lanes) packed = std::copy(end - lanes, end, packed);
     }

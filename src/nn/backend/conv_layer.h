@@ -1,6 +1,8 @@
 #pragma once
 
+#include <optional>
 #include <span>
+#include <vector>
 
 #include "nn/backend/layers.h"
 #include "nn/backend/tensor.h"
@@ -15,9 +17,9 @@ struct ConvEpilogue {
 
 // A convolution with stride 1 and zeros beyond the edges. Immutable.
 //
-// Every method comes down to matrix products with weights that were packed at construction: 36 products over
-// Winograd tiles for square 3x3 and 5x5 kernels, one over the points themselves for 1x1, and one over image patches
-// for any other kernel.
+// Every method comes down to matrix products with weights that were packed at construction: one for each element of
+// the Winograd tiles of square 3x3 and 5x5 kernels, one over the points themselves for 1x1, and one over image patches
+// for any other kernel. A 3x3 kernel is packed for both of its tilings, into 61 floats where the model has 9.
 class ConvLayer {
  public:
   // Throws StringError for a dilated convolution.
@@ -35,22 +37,31 @@ class ConvLayer {
     int count;
   };
 
+  // The items that go through one set of products, and their weights.
+  struct Packing {
+    std::optional<Tiling> tiling;  // the tiles of Winograd's method, or else the points
+    int numElements;               // the number of products
+    AlignedFloats weights;         // the weights of each panel in turn, as the product kernel wants them
+  };
+
   static Method methodFor(const ConvLayerDesc& desc);
-  void packWeights(const ConvLayerDesc& desc, int lanes);
-  int maxChunkItems() const;
-  TileRange tilesOf(Workspace& workspace, Chunk chunk, int numGroups) const;
-  TilePlanes prepareInputs(Workspace& workspace, const Tensor& input, Chunk chunk) const;
+  Packing pack(const ConvLayerDesc& desc, std::optional<Tiling> tiling, int lanes) const;
+  int numItemsOf(Workspace& workspace, const Packing& packing) const;
+  int maxChunkItems(const Packing& packing) const;
+  void applyPacking(Workspace& workspace, const Packing& packing, const Tensor& input, Tensor& output,
+                    const ConvEpilogue& epilogue) const;
+  TileRange tilesOf(Workspace& workspace, const Packing& packing, Chunk chunk, int numGroups) const;
+  TilePlanes prepareInputs(Workspace& workspace, const Packing& packing, const Tensor& input, Chunk chunk) const;
   void copyPatches(const Workspace& workspace, const Tensor& input, Chunk chunk, Planes patches) const;
-  void deliver(Workspace& workspace, TilePlanes products, Chunk chunk, int numGroups,
+  void deliver(Workspace& workspace, const Packing& packing, TilePlanes products, Chunk chunk, int numGroups,
                const Destination& destination) const;
 
   Method method_;
   int convYSize_;
   int convXSize_;
   int outChannels_;
-  int numElements_;        // the number of products
-  int depth_;              // the length of each of their sums
-  AlignedFloats weights_;  // the weights of each panel in turn, as the product kernel wants them
+  int depth_;  // the length of each sum of the products
+  std::vector<Packing> packings_;
 };
 
 // The same for dense [point][channel] values of which nearly all are 0, as the input features are: its cost follows

@@ -10,9 +10,18 @@
 // This header is also compiled with AVX-512 enabled, so it must stay free of inline functions: the linker might keep
 // that copy for everybody.
 
-// A Winograd tile covers 6 x 6 points of the input.
-constexpr int TILE_SIDE = 6;
-constexpr int TILE_ELEMENTS = TILE_SIDE * TILE_SIDE;
+// The ways to cut a board into Winograd tiles. A 6x6 tile gives 4x4 outputs of a 3x3 kernel or 2x2 of a 5x5 one. A
+// 5x5 tile gives 3x3 outputs of a 3x3 kernel, which covers boards such as 9x9 with fewer products.
+enum Tiling { SIX_FOR_3X3, SIX_FOR_5X5, FIVE_FOR_3X3, NUM_TILINGS };
+
+struct TileShape {
+  int side;
+  int kernelSide;
+  int elements;
+};
+
+constexpr TileShape TILE_SHAPES[NUM_TILINGS] = {{6, 3, 36}, {6, 5, 36}, {5, 3, 25}};
+constexpr int MAX_TILE_SIDE = 6;
 
 // Output channels are computed a panel at a time: two groups, or one when no more is left. So few products are still
 // in the cache when they are delivered.
@@ -45,7 +54,7 @@ struct Normalization {
 };
 
 struct TileRange {
-  const int* points;  // for each tile, the point under each of its elements
+  const int* points;  // for each tile, the point under each of its elements, row by row
   int numTiles;
   int numGroups;
 };
@@ -99,12 +108,16 @@ struct Kernels {
   void (*pool)(Planes input, PointRange range, float* sums, float* maxima);
 
   void (*scatter)(Scatter job);
-  void (*transformInput)(Planes input, TileRange tiles, TilePlanes output);
   void (*multiply)(const Product& product);
-  // These deliver products that start at item 0: tiles of a 3x3 or a 5x5 convolution, or the sums themselves.
-  void (*deliverTiles3x3)(TilePlanes products, TileRange tiles, const Destination& destination);
-  void (*deliverTiles5x5)(TilePlanes products, TileRange tiles, const Destination& destination);
+  // These deliver products that start at item 0: the sums themselves here, and the tiles of each tiling below.
   void (*deliverPoints)(Planes products, PointRange range, const Destination& destination);
+
+  // For each tiling, the way of its tiles into the products and out of them.
+  struct TileKernels {
+    void (*transformInput)(Planes input, TileRange tiles, TilePlanes output);
+    void (*deliver)(TilePlanes products, TileRange tiles, const Destination& destination);
+  };
+  TileKernels tiles[NUM_TILINGS];
 };
 
 extern const Kernels KERNELS_256;

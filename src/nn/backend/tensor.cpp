@@ -9,22 +9,41 @@ namespace {
 
 constexpr size_t CACHE_LINE_BYTES = 64;
 
-void appendTiles(const BatchLayout::Row& row, int margin, int outsidePoint, std::vector<int>& points) {
-  const int step = TILE_SIDE - 2 * margin;
+constexpr Tiling TILINGS_FOR_3X3[] = {SIX_FOR_3X3, FIVE_FOR_3X3};
+constexpr Tiling TILINGS_FOR_5X5[] = {SIX_FOR_5X5};
+
+// The outputs of one line of a tile, which is how far apart the tiles are.
+int outputSideOf(TileShape shape) {
+  return shape.side - 2 * (shape.kernelSide / 2);
+}
+
+int numTilesOf(const BatchLayout::Row& row, TileShape shape) {
+  return ceilDiv(row.xSize, outputSideOf(shape)) * ceilDiv(row.ySize, outputSideOf(shape));
+}
+
+// The tiles that take fewer products for the row; ties go to the large ones.
+Tiling tilingOf(const BatchLayout::Row& row, int kernelSide) {
+  if (kernelSide == 5) return SIX_FOR_5X5;
+  const TileShape large = TILE_SHAPES[SIX_FOR_3X3];
+  const TileShape small = TILE_SHAPES[FIVE_FOR_3X3];
+  return numTilesOf(row, small) * small.elements < numTilesOf(row, large) * large.elements ? FIVE_FOR_3X3 : SIX_FOR_3X3;
+}
+
+void appendTiles(const BatchLayout::Row& row, TileShape shape, int outsidePoint, std::vector<int>& points) {
+  const int margin = shape.kernelSide / 2;
+  const int step = outputSideOf(shape);
   for (int top = -margin; top + margin < row.ySize; top += step) {
     for (int left = -margin; left + margin < row.xSize; left += step) {
       // A coordinate beyond the edge contributes so much that the sum is cut off at the outside point.
-      std::array<int, TILE_SIDE> rowStarts{};
-      std::array<int, TILE_SIDE> columns{};
-      for (int i = 0; i < TILE_SIDE; i++) {
+      std::array<int, MAX_TILE_SIDE> rowStarts{};
+      std::array<int, MAX_TILE_SIDE> columns{};
+      for (int i = 0; i < shape.side; i++) {
         rowStarts[i] = top + i >= 0 && top + i < row.ySize ? row.firstPoint + (top + i) * row.xSize : outsidePoint;
         columns[i] = left + i >= 0 && left + i < row.xSize ? left + i : outsidePoint;
       }
-      std::array<int, TILE_ELEMENTS> tile{};
-      for (int y = 0; y < TILE_SIDE; y++) {
-        for (int x = 0; x < TILE_SIDE; x++) tile[y * TILE_SIDE + x] = std::min(rowStarts[y] + columns[x], outsidePoint);
+      for (int y = 0; y < shape.side; y++) {
+        for (int x = 0; x < shape.side; x++) points.push_back(std::min(rowStarts[y] + columns[x], outsidePoint));
       }
-      points.insert(points.end(), tile.begin(), tile.end());
     }
   }
 }
@@ -65,14 +84,23 @@ void BatchLayout::applyMask(std::span<const float> mask) {
   }
 }
 
-std::span<const int> BatchLayout::tilePoints(int kernelSide) {
-  Tiling& tiling = kernelSide == 3 ? tiling3x3_ : tiling5x5_;
-  if (tiling.rows != rows_) {
-    tiling.points.clear();
-    for (const Row& row : rows_) appendTiles(row, kernelSide / 2, outsidePoint(), tiling.points);
-    tiling.rows = rows_;
+std::span<const Tiling> BatchLayout::tilingsFor(int kernelSide) {
+  assert(kernelSide == 3 || kernelSide == 5);
+  if (kernelSide == 3) return TILINGS_FOR_3X3;
+  return TILINGS_FOR_5X5;
+}
+
+std::span<const int> BatchLayout::tilePoints(Tiling tiling) {
+  const TileShape shape = TILE_SHAPES[tiling];
+  Tiles& tiles = tiles_[tiling];
+  if (tiles.rows != rows_) {
+    tiles.points.clear();
+    for (const Row& row : rows_) {
+      if (tilingOf(row, shape.kernelSide) == tiling) appendTiles(row, shape, outsidePoint(), tiles.points);
+    }
+    tiles.rows = rows_;
   }
-  return tiling.points;
+  return tiles.points;
 }
 
 void Tensor::reshape(const BatchLayout& layout, int numChannels) {

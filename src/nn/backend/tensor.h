@@ -26,6 +26,9 @@ class AlignedFloats {
 };
 
 // Numbers the points of a batch of rectangles, row after row, and cuts the rectangles into Winograd tiles.
+//
+// A 3x3 convolution cuts each row into whichever tiles take fewer products for it: the outputs of a row depend only on
+// the row, in any batch.
 class BatchLayout {
  public:
   struct Row {
@@ -51,12 +54,15 @@ class BatchLayout {
   // One more point, which stands for everything beyond the edges. With it, tiles need no edge cases.
   int outsidePoint() const { return numPoints_; }
 
-  // For each tile of a 3x3 or 5x5 convolution, the point under each of its elements.
-  std::span<const int> tilePoints(int kernelSide);
+  // The tilings that a convolution with this kernel can use.
+  static std::span<const Tiling> tilingsFor(int kernelSide);
+
+  // The point under each element of each tile, over the rows that use this tiling.
+  std::span<const int> tilePoints(Tiling tiling);
 
  private:
   // Kept from batch to batch, since the next one usually has the same shape.
-  struct Tiling {
+  struct Tiles {
     std::vector<Row> rows;
     std::vector<int> points;
   };
@@ -64,8 +70,7 @@ class BatchLayout {
   std::vector<Row> rows_;
   int numPoints_ = 0;
   std::vector<int> maskedPoints_;
-  Tiling tiling3x3_;
-  Tiling tiling5x5_;
+  Tiles tiles_[NUM_TILINGS];
 };
 
 // Channel values for every point of a batch, and for its outside point.

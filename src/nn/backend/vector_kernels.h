@@ -18,11 +18,9 @@ class VectorKernels {
         .normalize = normalize,
         .pool = pool,
         .scatter = scatter,
-        .transformInput = transformInput,
         .multiply = multiply,
-        .deliverTiles3x3 = deliverTiles<3>,
-        .deliverTiles5x5 = deliverTiles<5>,
         .deliverPoints = deliverPoints,
+        .tiles = {tileKernels<SIX_FOR_3X3>(), tileKernels<SIX_FOR_5X5>(), tileKernels<FIVE_FOR_3X3>()},
     };
   }
 
@@ -161,16 +159,23 @@ class VectorKernels {
   }
 
   // One row or column of a tile.
+  template <int SIDE>
   struct Line {
-    Vector v[TILE_SIDE];
+    Vector v[SIDE];
   };
 
-  [[gnu::always_inline]] static Line lineOf(auto element) {
-    return {{element(0), element(1), element(2), element(3), element(4), element(5)}};
+  template <int SIDE>
+  [[gnu::always_inline]] static Line<SIDE> lineOf(auto element) {
+    if constexpr (SIDE == 5) {
+      return {{element(0), element(1), element(2), element(3), element(4)}};
+    } else {
+      return {{element(0), element(1), element(2), element(3), element(4), element(5)}};
+    }
   }
 
-  // Multiplies by the input matrix of the interpolation points 0, 1, -1, 2, -2 and infinity.
-  [[gnu::always_inline]] static Line spread(const Line& line) {
+  // Multiplies by the input matrix of the interpolation points 0, 1, -1, 2, -2 and infinity, or of 0, 1, -1, 2 and
+  // infinity for the smaller tile.
+  [[gnu::always_inline]] static Line<6> spread(const Line<6>& line) {
     const Vector* d = line.v;
     const Vector evenAtOne = scaleAdd(d[2], -4.0f, d[4]);
     const Vector oddAtOne = scaleAdd(d[1], -4.0f, d[3]);
@@ -186,9 +191,22 @@ class VectorKernels {
     }};
   }
 
-  // Multiplies by the output matrix, which leaves four values for a 3-wide kernel and two for a 5-wide one.
+  [[gnu::always_inline]] static Line<5> spread(const Line<5>& line) {
+    const Vector* d = line.v;
+    const Vector oddAtOne = d[3] - d[1];
+    return {{
+        scaleAdd(d[0] - d[2], 2.0f, oddAtOne),
+        oddAtOne - (d[1] + d[2]),
+        scaleAdd(d[1] - d[2], 3.0f, oddAtOne),
+        oddAtOne,
+        scaleAdd(oddAtOne, -2.0f, d[4] - d[2]),
+    }};
+  }
+
+  // Multiplies by the output matrix, which leaves the outputs of one line of a tile: four of a 3x3 kernel on the large
+  // tile, two of a 5x5 one, and three of a 3x3 kernel on the small tile.
   template <int KERNEL_SIDE>
-  [[gnu::always_inline]] static Line gather(const Line& line) {
+  [[gnu::always_inline]] static Line<6> gather(const Line<6>& line) {
     const Vector* m = line.v;
     const Vector evenAtOne = m[1] + m[2];
     const Vector oddAtOne = m[1] - m[2];
@@ -200,46 +218,62 @@ class VectorKernels {
     return {{first, second, scaleAdd(evenAtTwo, 4.0f, evenAtOne), scaleAdd(oddAtTwo, 8.0f, oddAtOne) + m[5]}};
   }
 
+  template <int KERNEL_SIDE>
+  [[gnu::always_inline]] static Line<5> gather(const Line<5>& line) {
+    static_assert(KERNEL_SIDE == 3);
+    const Vector* m = line.v;
+    const Vector evenAtOne = m[1] + m[2];
+    return {{m[0] + evenAtOne + m[3], scaleAdd(m[3], 2.0f, m[1] - m[2]), scaleAdd(m[3], 4.0f, evenAtOne) + m[4]}};
+  }
+
+  template <Tiling TILING>
+  static constexpr Kernels::TileKernels tileKernels() {
+    return {.transformInput = transformInput<TILE_SHAPES[TILING].side>, .deliver = deliverTiles<TILING>};
+  }
+
+  template <int SIDE>
   static void transformInput(Planes input, TileRange tiles, TilePlanes output) {
     for (int group = 0; group < tiles.numGroups; group++) {
       const float* in = at(input, group, 0);
       for (int tile = 0; tile < tiles.numTiles; tile++) {
-        const int* points = tiles.points + tile * TILE_ELEMENTS;
-        Line columns[TILE_SIDE];
+        const int* points = tiles.points + tile * SIDE * SIDE;
+        Line<SIDE> columns[SIDE];
 #pragma GCC unroll 6
-        for (int x = 0; x < TILE_SIDE; x++) {
-          columns[x] = spread(lineOf([&](int y) { return Isa::load(in + points[y * TILE_SIDE + x] * LANES); }));
+        for (int x = 0; x < SIDE; x++) {
+          columns[x] = spread(lineOf<SIDE>([&](int y) { return Isa::load(in + points[y * SIDE + x] * LANES); }));
         }
         float* out = at(output.first, group, tile);
 #pragma GCC unroll 6
-        for (int y = 0; y < TILE_SIDE; y++) {
-          const Line row = spread(lineOf([&](int x) { return columns[x].v[y]; }));
+        for (int y = 0; y < SIDE; y++) {
+          const Line<SIDE> row = spread(lineOf<SIDE>([&](int x) { return columns[x].v[y]; }));
 #pragma GCC unroll 6
-          for (int x = 0; x < TILE_SIDE; x++) Isa::store(out + (y * TILE_SIDE + x) * output.elementStride, row.v[x]);
+          for (int x = 0; x < SIDE; x++) Isa::store(out + (y * SIDE + x) * output.elementStride, row.v[x]);
         }
       }
     }
   }
 
-  template <int KERNEL_SIDE>
+  template <Tiling TILING>
   static void deliverTiles(TilePlanes products, TileRange tiles, const Destination& destination) {
+    constexpr int SIDE = TILE_SHAPES[TILING].side;
+    constexpr int KERNEL_SIDE = TILE_SHAPES[TILING].kernelSide;
     constexpr int MARGIN = KERNEL_SIDE / 2;
-    constexpr int OUTPUT_SIDE = TILE_SIDE - 2 * MARGIN;
+    constexpr int OUTPUT_SIDE = SIDE - 2 * MARGIN;
     forEachSink(destination, tiles.numGroups, [products, tiles](int group, const auto sink) {
       for (int tile = 0; tile < tiles.numTiles; tile++) {
         const float* in = at(products.first, group, tile);
-        Line rows[TILE_SIDE];
+        Line<SIDE> rows[SIDE];
 #pragma GCC unroll 6
-        for (int y = 0; y < TILE_SIDE; y++) {
+        for (int y = 0; y < SIDE; y++) {
           rows[y] = gather<KERNEL_SIDE>(
-              lineOf([&](int x) { return Isa::load(in + (y * TILE_SIDE + x) * products.elementStride); }));
+              lineOf<SIDE>([&](int x) { return Isa::load(in + (y * SIDE + x) * products.elementStride); }));
         }
-        const int* points = tiles.points + tile * TILE_ELEMENTS + MARGIN * TILE_SIDE + MARGIN;
+        const int* points = tiles.points + tile * SIDE * SIDE + MARGIN * SIDE + MARGIN;
 #pragma GCC unroll 4
         for (int x = 0; x < OUTPUT_SIDE; x++) {
-          const Line column = gather<KERNEL_SIDE>(lineOf([&](int y) { return rows[y].v[x]; }));
+          const Line<SIDE> column = gather<KERNEL_SIDE>(lineOf<SIDE>([&](int y) { return rows[y].v[x]; }));
 #pragma GCC unroll 4
-          for (int y = 0; y < OUTPUT_SIDE; y++) sink.put(points[y * TILE_SIDE + x], column.v[y]);
+          for (int y = 0; y < OUTPUT_SIDE; y++) sink.put(points[y * SIDE + x], column.v[y]);
         }
       }
     });
