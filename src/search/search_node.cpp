@@ -46,9 +46,58 @@ SearchNode& SearchNode::addChild(Loc move, uint32_t childLockIdx) {
   return child;
 }
 
+namespace {
+
+template <typename T>
+T loadAcquire(const T& field) {
+  return std::atomic_ref(const_cast<T&>(field)).load(std::memory_order_acquire);
+}
+
+template <typename T>
+void storeRelease(T& field, T value) {
+  std::atomic_ref(field).store(value, std::memory_order_release);
+}
+
+}  // namespace
+
+NodeStats SearchNode::getStats() const {
+  return statsSequence.read([this] {
+    return NodeStats{.visits = loadAcquire(stats.visits),
+                     .winValueSum = loadAcquire(stats.winValueSum),
+                     .noResultValueSum = loadAcquire(stats.noResultValueSum),
+                     .scoreMeanSum = loadAcquire(stats.scoreMeanSum),
+                     .scoreMeanSqSum = loadAcquire(stats.scoreMeanSqSum),
+                     .leadSum = loadAcquire(stats.leadSum),
+                     .utilitySum = loadAcquire(stats.utilitySum),
+                     .utilitySqSum = loadAcquire(stats.utilitySqSum),
+                     .weightSum = loadAcquire(stats.weightSum),
+                     .weightSqSum = loadAcquire(stats.weightSqSum)};
+  });
+}
+
+// One field is whole at any moment.
+int64_t SearchNode::getVisits() const {
+  return loadAcquire(stats.visits);
+}
+
+void SearchNode::storeStats(const NodeStats& newStats) {
+  storeRelease(stats.visits, newStats.visits);
+  storeRelease(stats.winValueSum, newStats.winValueSum);
+  storeRelease(stats.noResultValueSum, newStats.noResultValueSum);
+  storeRelease(stats.scoreMeanSum, newStats.scoreMeanSum);
+  storeRelease(stats.scoreMeanSqSum, newStats.scoreMeanSqSum);
+  storeRelease(stats.leadSum, newStats.leadSum);
+  storeRelease(stats.utilitySum, newStats.utilitySum);
+  storeRelease(stats.utilitySqSum, newStats.utilitySqSum);
+  storeRelease(stats.weightSum, newStats.weightSum);
+  storeRelease(stats.weightSqSum, newStats.weightSqSum);
+}
+
 void SearchNode::addLeafValue(const LeafValue& value, double utility, double weight) {
-  const std::lock_guard lock(statsLock);
-  stats.visits++;
-  stats.addSample(value, utility, weight);
-  virtualLosses--;
+  updateStats([&](NodeStats current) {
+    current.visits++;
+    current.addSample(value, utility, weight);
+    return current;
+  });
+  addVirtualLosses(-1);
 }

@@ -29,7 +29,8 @@ void Search::runSinglePlayout(SearchThread& thread, double upperBoundVisitsLeft)
     for (; node; node = node->parent) node->addVirtualLosses(-1);
     throw;
   }
-  for (node = node->parent; node; node = node->parent) recomputeNodeStats(*node, thread.statsBuf, /*endsPlayout=*/true);
+  for (node = node->parent; node; node = node->parent)
+    recomputeNodeStats(*node, thread.childBuf, thread.statsBuf, /*endsPlayout=*/true);
 
   thread.pla = rootPla;
   thread.board = rootBoard;
@@ -92,12 +93,12 @@ SearchNode* Search::playoutDescend(SearchThread& thread, SearchNode& node) {
   }
 
   // Held through the evaluation too, so that other playouts wait for the result rather than repeat the work.
-  const auto lock = lockNode(node);
+  auto lock = lockNode(node);
   if (!node.nnOutput) {
     initNodeNNOutput(thread, node, /*skipCache=*/false);
   } else {
     if (node.nodeAge != searchNodeAge_) renewNode(thread, node);
-    const Choice choice = chooseLegalMove(thread, node);
+    const Choice choice = chooseLegalMove(thread, node, lock);
     if (choice.move != Board::NULL_LOC) return &enterChild(thread, node, choice);
   }
   addCurrentNNOutputAsLeafValue(node);
@@ -135,17 +136,18 @@ void Search::adoptNNOutput(SearchThread& thread, SearchNode& node, std::shared_p
 }
 
 // A policy offers an illegal move only if it belongs to another position with the same cache key.
-Search::Choice Search::chooseLegalMove(SearchThread& thread, SearchNode& node) const {
+Search::Choice Search::chooseLegalMove(SearchThread& thread, SearchNode& node,
+                                       std::unique_lock<std::mutex>& nodeLock) const {
   const auto isIllegal = [&thread](Choice choice) {
     return choice.move != Board::NULL_LOC && !thread.history.isLegal(thread.board, choice.move, thread.pla);
   };
-  Choice choice = selectBestChildToDescend(thread, node);
+  Choice choice = selectBestChildToDescend(thread, node, nodeLock);
   if (!isIllegal(choice)) return choice;
 
   initNodeNNOutput(thread, node, /*skipCache=*/true);
   thread.logger.write("WARNING: Chosen move not legal so regenerated nn output, nnhash=" +
                       node.nnOutput->nnHash.toString());
-  choice = selectBestChildToDescend(thread, node);
+  choice = selectBestChildToDescend(thread, node, nodeLock);
   return isIllegal(choice) ? Choice{} : choice;
 }
 

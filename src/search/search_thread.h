@@ -31,6 +31,7 @@ struct SearchThread {
   Logger& logger;
   double upperBoundVisitsLeft = 0.0;
 
+  std::vector<SearchNode*> childBuf;
   std::vector<SearchChildStats> statsBuf;
   std::vector<uint8_t> posesWithChildBuf;  // by index in the policy's values; all zero between uses
 };

@@ -1,29 +1,36 @@
 #include "search/selection.h"
 
-#include <mutex>
+#include <algorithm>
 
 WeightTrim::WeightTrim(const SearchParams& params, double maxWeight)
     : amountToSubtract(std::min(params.chosenMoveSubtract, maxWeight / 64.0)),
       amountToPrune(std::min(params.chosenMovePrune, maxWeight / 64.0)) {}
 
 void snapshotChildren(const SearchNode& node, std::vector<SearchChildStats>& children) {
+  std::vector<SearchNode*> list;
+  listChildren(node, list);
+  readChildStats(list, node, *node.nnOutput, children);
+}
+
+void listChildren(const SearchNode& node, std::vector<SearchNode*>& list) {
+  list.resize(node.children.size());
+  std::ranges::transform(node.children, list.begin(), &std::unique_ptr<SearchNode>::get);
+}
+
+void readChildStats(std::span<SearchNode* const> list, const SearchNode& parent, const NNOutput& parentOutput,
+                    std::vector<SearchChildStats>& children) {
   // Each record is written once: growing the vector by resizing would clear the records first.
   children.clear();
-  if (node.children.empty()) return;
-  const std::span<const float> priors = node.nnOutput->getPolicyProbsMaybeNoised().values();
-  for (const std::unique_ptr<SearchNode>& child : node.children) {
-    NodeStats stats;
-    int virtualLosses;
-    {
-      const std::lock_guard lock(child->statsLock);
-      stats = child->stats;
-      virtualLosses = child->virtualLosses;
-    }
-    children.push_back({.stats = stats,
-                        .virtualLosses = virtualLosses,
+  if (list.empty()) return;
+  const std::span<const float> priors = parentOutput.getPolicyProbsMaybeNoised().values();
+  for (SearchNode* child : list) {
+    const NodeStats stats = child->getStats();
+    children.push_back({.node = child,
+                        .stats = stats,
+                        .virtualLosses = child->getVirtualLosses(),
                         .prior = priors[child->policyIdx],
                         .prevMoveLoc = child->prevMoveLoc,
-                        .selfUtility = stats.weightSum > 0 ? fromSideOf(node.nextPla, stats.utility()) : 0.0,
+                        .selfUtility = stats.weightSum > 0 ? fromSideOf(parent.nextPla, stats.utility()) : 0.0,
                         .weightAdjusted = stats.weightSum});
   }
 }
