@@ -46,40 +46,6 @@ SearchNode& SearchNode::addChild(Loc move, uint32_t childLockIdx) {
   return child;
 }
 
-namespace {
-
-template <typename T>
-T loadAcquire(const T& field) {
-  return std::atomic_ref(const_cast<T&>(field)).load(std::memory_order_acquire);
-}
-
-template <typename T>
-void storeRelease(T& field, T value) {
-  std::atomic_ref(field).store(value, std::memory_order_release);
-}
-
-}  // namespace
-
-NodeStats SearchNode::getStats() const {
-  return statsSequence.read([this] {
-    return NodeStats{.visits = loadAcquire(stats.visits),
-                     .winValueSum = loadAcquire(stats.winValueSum),
-                     .noResultValueSum = loadAcquire(stats.noResultValueSum),
-                     .scoreMeanSum = loadAcquire(stats.scoreMeanSum),
-                     .scoreMeanSqSum = loadAcquire(stats.scoreMeanSqSum),
-                     .leadSum = loadAcquire(stats.leadSum),
-                     .utilitySum = loadAcquire(stats.utilitySum),
-                     .utilitySqSum = loadAcquire(stats.utilitySqSum),
-                     .weightSum = loadAcquire(stats.weightSum),
-                     .weightSqSum = loadAcquire(stats.weightSqSum)};
-  });
-}
-
-// One field is whole at any moment.
-int64_t SearchNode::getVisits() const {
-  return loadAcquire(stats.visits);
-}
-
 void SearchNode::storeStats(const NodeStats& newStats) {
   storeRelease(stats.visits, newStats.visits);
   storeRelease(stats.winValueSum, newStats.winValueSum);

@@ -95,17 +95,29 @@ class StatsSequence {
   // Calls read() until it ran while no write was under way, and returns what it returned.
   template <typename Read>
   auto read(Read read) const {
-    for (int spins = 0;; spins++) {
-      const uint32_t before = count_.load(std::memory_order_acquire);
-      if ((before & 1) == 0) {
-        auto result = read();
-        if (count_.load(std::memory_order_relaxed) == before) return result;
-      }
-      waitAfter(spins);
-    }
+    // The first try is kept out of the loop, so that a reader of many nodes compiles to straight loads.
+    if (const auto result = tryRead(read)) return *result;
+    return readAgain(read);
   }
 
  private:
+  template <typename Read>
+  auto tryRead(Read read) const -> std::optional<decltype(read())> {
+    const uint32_t before = count_.load(std::memory_order_acquire);
+    if (before & 1) return std::nullopt;
+    auto result = read();
+    if (count_.load(std::memory_order_relaxed) != before) return std::nullopt;
+    return result;
+  }
+
+  template <typename Read>
+  [[gnu::noinline]] auto readAgain(Read read) const {
+    for (int spins = 0;; spins++) {
+      waitAfter(spins);
+      if (const auto result = tryRead(read)) return *result;
+    }
+  }
+
   // The writer may have lost its core.
   static void waitAfter(int spins) {
     if (spins >= 100) std::this_thread::yield();
@@ -133,6 +145,7 @@ struct SearchNode {
   ~SearchNode();
 
   NodeStats getStats() const;
+  void loadStats(NodeStats& out) const;
   int64_t getVisits() const;
   int getVirtualLosses() const {
     return std::atomic_ref(const_cast<int&>(virtualLosses)).load(std::memory_order_relaxed);
@@ -180,8 +193,45 @@ struct SearchNode {
   double lastSubtreeValueBiasWeight = 0.0;
 
  private:
+  template <typename T>
+  static T loadAcquire(const T& field) {
+    return std::atomic_ref(const_cast<T&>(field)).load(std::memory_order_acquire);
+  }
+  template <typename T>
+  static void storeRelease(T& field, T value) {
+    std::atomic_ref(field).store(value, std::memory_order_release);
+  }
   void storeStats(const NodeStats& newStats);
 };
+
+// Inline, since choosing a child reads every child's statistics. The fields go straight to memory, which costs fewer
+// instructions than holding them all in registers until the read is known to be whole.
+inline void SearchNode::loadStats(NodeStats& out) const {
+  statsSequence.read([&] {
+    out.visits = loadAcquire(stats.visits);
+    out.winValueSum = loadAcquire(stats.winValueSum);
+    out.noResultValueSum = loadAcquire(stats.noResultValueSum);
+    out.scoreMeanSum = loadAcquire(stats.scoreMeanSum);
+    out.scoreMeanSqSum = loadAcquire(stats.scoreMeanSqSum);
+    out.leadSum = loadAcquire(stats.leadSum);
+    out.utilitySum = loadAcquire(stats.utilitySum);
+    out.utilitySqSum = loadAcquire(stats.utilitySqSum);
+    out.weightSum = loadAcquire(stats.weightSum);
+    out.weightSqSum = loadAcquire(stats.weightSqSum);
+    return true;
+  });
+}
+
+inline NodeStats SearchNode::getStats() const {
+  NodeStats copy;
+  loadStats(copy);
+  return copy;
+}
+
+// One field is whole at any moment.
+inline int64_t SearchNode::getVisits() const {
+  return loadAcquire(stats.visits);
+}
 
 // Visits every node of a subtree after its children, without recursion. Only while no search runs.
 template <typename Visitor>

@@ -24,14 +24,17 @@ void readChildStats(std::span<SearchNode* const> list, const SearchNode& parent,
   if (list.empty()) return;
   const std::span<const float> priors = parentOutput.getPolicyProbsMaybeNoised().values();
   for (SearchNode* child : list) {
-    const NodeStats stats = child->getStats();
-    children.push_back({.node = child,
-                        .stats = stats,
-                        .virtualLosses = child->getVirtualLosses(),
-                        .prior = priors[child->policyIdx],
-                        .prevMoveLoc = child->prevMoveLoc,
-                        .selfUtility = stats.weightSum > 0 ? fromSideOf(parent.nextPla, stats.utility()) : 0.0,
-                        .weightAdjusted = stats.weightSum});
+    SearchChildStats& record = children.emplace_back(SearchChildStats{.node = child,
+                                                                      .stats = {},
+                                                                      .virtualLosses = child->getVirtualLosses(),
+                                                                      .prior = priors[child->policyIdx],
+                                                                      .prevMoveLoc = child->prevMoveLoc,
+                                                                      .selfUtility = 0.0,
+                                                                      .weightAdjusted = 0.0});
+    // Read into place, which takes fewer instructions than a copy.
+    child->loadStats(record.stats);
+    if (record.stats.weightSum > 0) record.selfUtility = fromSideOf(parent.nextPla, record.stats.utility());
+    record.weightAdjusted = record.stats.weightSum;
   }
 }
 
