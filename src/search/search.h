@@ -33,6 +33,7 @@ class Logger;
 class NNEvaluator;
 class SubtreeValueBiasTable;
 struct EvalInputParams;
+struct NodeView;
 struct ParentEstimate;
 struct SearchChildStats;
 struct SearchThread;
@@ -316,9 +317,12 @@ class Search {
 
   // search_backup.cpp
   void addCurrentNNOutputAsLeafValue(SearchNode& node) const;
-  // Takes the node's mutex. The buffers are the caller's scratch.
-  void recomputeNodeStats(SearchNode& node, std::vector<SearchNode*>& childBuf, std::vector<SearchChildStats>& statsBuf,
+  // The first takes the node's mutex to fill the view; the second goes by a view that a choice filled. The buffers are
+  // the caller's scratch.
+  void recomputeNodeStats(SearchNode& node, NodeView& view, std::vector<SearchChildStats>& statsBuf,
                           bool endsPlayout) const;
+  void backUpFromView(SearchNode& node, const NodeView& view, std::vector<SearchChildStats>& statsBuf,
+                      bool endsPlayout) const;
   void recursivelyRecomputeStats();
   double weighChildren(std::span<SearchChildStats> children, double totalChildWeight, bool hasRootNoise) const;
 

@@ -129,18 +129,20 @@ void Search::addCurrentNNOutputAsLeafValue(SearchNode& node) const {
   node.addLeafValue(LeafValue::of(*node.nnOutput), utility, node.ownValue.weight);
 }
 
-// Several threads may recompute one node at once, each from its own copy of the children; the last to finish stands.
-// The mutex is held only to list the children.
-void Search::recomputeNodeStats(SearchNode& node, std::vector<SearchNode*>& childBuf,
-                                std::vector<SearchChildStats>& statsBuf, bool endsPlayout) const {
+void Search::recomputeNodeStats(SearchNode& node, NodeView& view, std::vector<SearchChildStats>& statsBuf,
+                                bool endsPlayout) const {
   auto nodeLock = lockNode(node);
-  listChildren(node, childBuf);
-  const std::shared_ptr<const NNOutput> output = node.nnOutput;
-  const SearchNode::OwnValue own = node.ownValue;
+  view.take(node);
   nodeLock.unlock();
+  backUpFromView(node, view, statsBuf, endsPlayout);
+}
 
-  readChildStats(childBuf, node, *output, statsBuf);
-  const LeafValue ownSample = LeafValue::of(*output);
+// Several threads may recompute one node at once, each from its own copy of the children; the last to finish stands.
+void Search::backUpFromView(SearchNode& node, const NodeView& view, std::vector<SearchChildStats>& statsBuf,
+                            bool endsPlayout) const {
+  readChildStats(view.children, node, *view.output, statsBuf);
+  const SearchNode::OwnValue own = view.own;
+  const LeafValue ownSample = LeafValue::of(*view.output);
   std::erase_if(statsBuf, [](const SearchChildStats& child) { return child.stats.visits <= 0; });
   const double totalChildWeight = getTotalChildWeight(statsBuf);
   const double totalWeight = weighChildren(statsBuf, totalChildWeight, isRoot(node) && searchParams.rootNoiseEnabled);
@@ -175,12 +177,12 @@ double Search::weighChildren(std::span<SearchChildStats> children, double totalC
 }
 
 void Search::recursivelyRecomputeStats() {
-  std::vector<SearchNode*> childBuf;
+  NodeView view;
   std::vector<SearchChildStats> statsBuf;
   forEachNodeBottomUp(*rootNode, [&](SearchNode& node) {
     if (!node.children.empty()) {
       node.ownValue = getOwnValue(*node.nnOutput);
-      recomputeNodeStats(node, childBuf, statsBuf, /*endsPlayout=*/false);
+      recomputeNodeStats(node, view, statsBuf, /*endsPlayout=*/false);
     } else if (NodeStats& stats = node.stats; stats.weightSum > 0) {
       const double resultUtilitySum =
           (2.0 * stats.winValueSum - stats.weightSum + stats.noResultValueSum) * searchParams.winLossUtilityFactor +

@@ -29,8 +29,10 @@ void Search::runSinglePlayout(SearchThread& thread, double upperBoundVisitsLeft)
     for (; node; node = node->parent) node->addVirtualLosses(-1);
     throw;
   }
-  for (node = node->parent; node; node = node->parent)
-    recomputeNodeStats(*node, thread.childBuf, thread.statsBuf, /*endsPlayout=*/true);
+  // Each node is backed up from what its choice saw of it, so the backup takes no lock.
+  for (int depth = thread.depth() - 1; (node = node->parent); depth--) {
+    backUpFromView(*node, thread.path[depth], thread.statsBuf, /*endsPlayout=*/true);
+  }
 
   thread.pla = rootPla;
   thread.board = rootBoard;
@@ -155,6 +157,7 @@ SearchNode& Search::enterChild(SearchThread& thread, SearchNode& node, Choice ch
   if (!choice.child) {
     const uint32_t lockIdx = thread.rand.nextUInt(mutexPool_.getNumMutexes());
     choice.child = &node.addChild(choice.move, lockIdx);
+    thread.viewAt(thread.depth()).takeNewChildren(node);
   }
   SearchNode& child = *choice.child;
   if (searchParams.subtreeValueBiasFactor != 0 && node.prevMoveLoc != Board::NULL_LOC &&

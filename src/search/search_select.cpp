@@ -51,15 +51,16 @@ double getUtilityStdevFactor(const NodeStats& stats, const SearchParams& params)
 // so another thread may meanwhile have made the new move's child, which is then the choice.
 Search::Choice Search::selectBestChildToDescend(SearchThread& thread, SearchNode& node,
                                                 std::unique_lock<std::mutex>& nodeLock) const {
-  listChildren(node, thread.childBuf);
+  NodeView& view = thread.viewAt(thread.depth());
+  view.take(node);
   if (!node.bestNewMove) node.bestNewMove = findBestNewMove(thread, node);
   const auto [newMove, prior] = *node.bestNewMove;
-  const std::shared_ptr<const NNOutput> output = node.nnOutput;
   nodeLock.unlock();
 
   std::vector<SearchChildStats>& children = thread.statsBuf;
-  readChildStats(thread.childBuf, node, *output, children);
-  const SelectionContext context = makeSelectionContext(node, *output, children, getPolicyProbMassVisited(children));
+  readChildStats(view.children, node, *view.output, children);
+  const SelectionContext context =
+      makeSelectionContext(node, *view.output, children, getPolicyProbMassVisited(children));
   Choice best;
   double bestValue = ILLEGAL_VALUE;
   for (const SearchChildStats& child : children) {
@@ -73,6 +74,7 @@ Search::Choice Search::selectBestChildToDescend(SearchThread& thread, SearchNode
 
   nodeLock.lock();
   if (takesNewMove) best = {.move = newMove, .child = findChild(node, newMove, children.size())};
+  view.takeNewChildren(node);
   return best;
 }
 

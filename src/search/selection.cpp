@@ -17,6 +17,16 @@ void listChildren(const SearchNode& node, std::vector<SearchNode*>& list) {
   std::ranges::transform(node.children, list.begin(), &std::unique_ptr<SearchNode>::get);
 }
 
+void NodeView::take(const SearchNode& node) {
+  listChildren(node, children);
+  output = node.nnOutput;
+  own = node.ownValue;
+}
+
+void NodeView::takeNewChildren(const SearchNode& node) {
+  for (size_t i = children.size(); i < node.children.size(); i++) children.push_back(node.children[i].get());
+}
+
 void readChildStats(std::span<SearchNode* const> list, const SearchNode& parent, const NNOutput& parentOutput,
                     std::vector<SearchChildStats>& children) {
   // Each record is written once: growing the vector by resizing would clear the records first.

@@ -41,6 +41,17 @@ void snapshotChildren(const SearchNode& node, std::vector<SearchChildStats>& chi
 // The same in two steps, so that the mutex is held only for the first: it copies the list of children, and the second
 // reads what each of them holds, with its prior in the parent's output.
 void listChildren(const SearchNode& node, std::vector<SearchNode*>& list);
+
+// What a thread copies of a node under its mutex, so as to choose among its children and back them up without it.
+struct NodeView {
+  // The node's mutex must be held. Takes the children beyond those already listed.
+  void take(const SearchNode& node);
+  void takeNewChildren(const SearchNode& node);
+
+  std::vector<SearchNode*> children;
+  std::shared_ptr<const NNOutput> output;  // the one that the children's priors come from
+  SearchNode::OwnValue own;
+};
 void readChildStats(std::span<SearchNode* const> list, const SearchNode& parent, const NNOutput& parentOutput,
                     std::vector<SearchChildStats>& children);
 
