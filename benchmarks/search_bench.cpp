@@ -65,15 +65,16 @@ void bareNetwork(benchmark::State& state) {
 }
 BENCHMARK(bareNetwork)->UseRealTime()->Unit(benchmark::kMillisecond);
 
-// Arguments: the side of the board and the number of threads. A thread makes more visits the cheaper the network, so
-// that starting and ending a search count for little.
-void searchWithNetwork(benchmark::State& state, const SeededModel::Shape& shape, int visitsPerThread) {
+// Arguments: the side of the board and the number of threads. However many threads it has, a search makes the same
+// visits, so that they grow the same tree; more the cheaper the network, so that starting and ending a search count
+// for little.
+void searchWithNetwork(benchmark::State& state, const SeededModel::Shape& shape, int numVisits) {
   const auto boardLen = static_cast<int>(state.range(0));
   const auto numThreads = static_cast<int>(state.range(1));
   const auto evaluator = TestEvaluator::withModel(SeededModel::make(shape), evaluatorOptions(boardLen, numThreads));
-  searchRepeatedly(state, *makeSearch(*evaluator, boardLen, numThreads, int64_t{visitsPerThread} * numThreads));
+  searchRepeatedly(state, *makeSearch(*evaluator, boardLen, numThreads, numVisits));
 }
-BENCHMARK_CAPTURE(searchWithNetwork, reference, SeededModel::REFERENCE, 250)
+BENCHMARK_CAPTURE(searchWithNetwork, reference, SeededModel::REFERENCE, 1000)
     ->ArgsProduct({{19}, {1, 8}})
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
@@ -82,11 +83,11 @@ BENCHMARK_CAPTURE(searchWithNetwork, tiny, SeededModel::TINY, 4000)
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
 
-// Arguments: the sides of the board and of the grid, and the number of threads.
+// Arguments: the sides of the board and of the grid, and the number of threads, which make the same visits.
 void searchWithoutNetwork(benchmark::State& state) {
   const auto numThreads = static_cast<int>(state.range(2));
   const auto evaluator = TestEvaluator::withoutNetwork(evaluatorOptions(static_cast<int>(state.range(1)), numThreads));
-  searchRepeatedly(state, *makeSearch(*evaluator, static_cast<int>(state.range(0)), numThreads, 4000 * numThreads));
+  searchRepeatedly(state, *makeSearch(*evaluator, static_cast<int>(state.range(0)), numThreads, 4000));
 }
 BENCHMARK(searchWithoutNetwork)
     ->Args({9, 9, 1})
