@@ -38,9 +38,11 @@ class Target:
         return [self.name, self.format(self.measured), bound, "met" if met else "MISSED"]
 
 
-def run_benchmarks(program, repetitions=3):
-    """Runs a Google Benchmark program. Returns each benchmark's median result, counters included, by its name."""
-    command = [
+def run_benchmarks(program, repetitions=3, cores=None):
+    """Runs a Google Benchmark program, on the first `cores` cores where the machine has more. Returns each benchmark's
+    median result, counters included, by its name."""
+    pinning = ["taskset", "-c", f"0-{cores - 1}"] if cores and os.cpu_count() > cores else []
+    command = pinning + [
         BUILD / "benchmarks" / program,
         "--benchmark_format=json",
         f"--benchmark_repetitions={repetitions}",

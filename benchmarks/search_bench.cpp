@@ -65,33 +65,37 @@ void bareNetwork(benchmark::State& state) {
 }
 BENCHMARK(bareNetwork)->UseRealTime()->Unit(benchmark::kMillisecond);
 
-// Arguments: the side of the board and the number of threads.
-void searchWithNetwork(benchmark::State& state, const SeededModel::Shape& shape) {
-  constexpr int VISITS_PER_THREAD = 250;
+// Arguments: the side of the board and the number of threads. However many threads it has, a search makes the same
+// visits, so that they grow the same tree; more the cheaper the network, so that starting and ending a search count
+// for little.
+void searchWithNetwork(benchmark::State& state, const SeededModel::Shape& shape, int numVisits) {
   const auto boardLen = static_cast<int>(state.range(0));
   const auto numThreads = static_cast<int>(state.range(1));
   const auto evaluator = TestEvaluator::withModel(SeededModel::make(shape), evaluatorOptions(boardLen, numThreads));
-  searchRepeatedly(state, *makeSearch(*evaluator, boardLen, numThreads, VISITS_PER_THREAD * numThreads));
+  searchRepeatedly(state, *makeSearch(*evaluator, boardLen, numThreads, numVisits));
 }
-BENCHMARK_CAPTURE(searchWithNetwork, reference, SeededModel::REFERENCE)
+BENCHMARK_CAPTURE(searchWithNetwork, reference, SeededModel::REFERENCE, 1000)
     ->ArgsProduct({{19}, {1, 8}})
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(searchWithNetwork, tiny, SeededModel::TINY)
-    ->ArgsProduct({{9, 19}, {1}})
+BENCHMARK_CAPTURE(searchWithNetwork, tiny, SeededModel::TINY, 4000)
+    ->ArgsProduct({{9, 19}, {1, 8}})
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
 
-// Arguments: the sides of the board and of the grid.
+// Arguments: the sides of the board and of the grid, and the number of threads, which make the same visits.
 void searchWithoutNetwork(benchmark::State& state) {
-  const auto evaluator = TestEvaluator::withoutNetwork(evaluatorOptions(static_cast<int>(state.range(1)), 1));
-  searchRepeatedly(state, *makeSearch(*evaluator, static_cast<int>(state.range(0)), 1, 1000));
+  const auto numThreads = static_cast<int>(state.range(2));
+  const auto evaluator = TestEvaluator::withoutNetwork(evaluatorOptions(static_cast<int>(state.range(1)), numThreads));
+  searchRepeatedly(state, *makeSearch(*evaluator, static_cast<int>(state.range(0)), numThreads, 4000));
 }
 BENCHMARK(searchWithoutNetwork)
-    ->Args({9, 9})
-    ->Args({9, 100})
-    ->Args({19, 19})
-    ->Args({19, 100})
+    ->Args({9, 9, 1})
+    ->Args({9, 9, 8})
+    ->Args({9, 100, 1})
+    ->Args({19, 19, 1})
+    ->Args({19, 19, 8})
+    ->Args({19, 100, 1})
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
 

@@ -1,27 +1,50 @@
-"""What the search adds to the network's cost, how it scales over threads, and the memory of its tree."""
+"""What the search adds to the network's cost, how one search scales over threads, and the memory of its tree."""
 
 from harness import Target, run_benchmarks
 
+# Visits a second of one thread before the search read its children's statistics without locks, measured on an idle
+# machine, on 8 of the 15 cores of an AMD EPYC with AVX-512 and 32 MB of shared cache.
+EARLIER_ONE_THREAD = {
+    "searchWithNetwork/tiny/9": 27_181,
+    "searchWithNetwork/tiny/19": 12_697,
+    "searchWithoutNetwork/9/9": 70_766,
+    "searchWithoutNetwork/19/19": 30_954,
+}
+
+# What each network's search is, by the prefix of its benchmark, and the least that 8 threads must make of one.
+SCALING = [
+    ("the 2x16 network", "searchWithNetwork/tiny/9", "9x9", 6),
+    ("the 2x16 network", "searchWithNetwork/tiny/19", "19x19", 6),
+    ("random outputs", "searchWithoutNetwork/9/9", "9x9", 4),
+    ("random outputs", "searchWithoutNetwork/19/19", "19x19", 4),
+    ("the 10x128 network", "searchWithNetwork/reference/19", "19x19", 7),
+]
+
 
 def measure():
-    results = run_benchmarks("search_bench")
+    # One search is to use the cores it is given, so it is given 8 of a larger machine.
+    results = run_benchmarks("search_bench", cores=8)
     speeds = {name: result["items_per_second"] for name, result in results.items()}
 
-    one_thread = speeds["searchWithNetwork/reference/19/1"]
-    eight_threads = speeds["searchWithNetwork/reference/19/8"]
-    share = 100 * one_thread / speeds["bareNetwork"]
+    share = 100 * speeds["searchWithNetwork/reference/19/1"] / speeds["bareNetwork"]
     yield Target("Search on one thread: visits against the bare network's evaluations", share, "%", at_least=90)
-    yield Target("Search on eight threads against one", eight_threads / one_thread, "x", at_least=5.5)
-    yield Target("Search with the 10x128 network: 19x19 on eight threads", eight_threads, "visits/s")
+
+    for network, prefix, board, least in SCALING:
+        one_thread, eight_threads = speeds[prefix + "/1"], speeds[prefix + "/8"]
+        yield Target(f"One search with {network}, {board}: eight threads against one", eight_threads / one_thread, "x",
+                     at_least=least)
+        if prefix in EARLIER_ONE_THREAD:
+            earlier = EARLIER_ONE_THREAD[prefix]
+            yield Target(f"One search with {network}, {board}: one thread (earlier {earlier:,})", one_thread,
+                         "visits/s", at_least=earlier)
+        else:
+            yield Target(f"One search with {network}, {board}: one thread", one_thread, "visits/s")
+        yield Target(f"One search with {network}, {board}: eight threads", eight_threads, "visits/s")
 
     for side in [9, 19]:
         board = f"{side}x{side}"
-        own_grid = speeds[f"searchWithoutNetwork/{side}/{side}"]
-        share = 100 * speeds[f"searchWithoutNetwork/{side}/100"] / own_grid
+        share = 100 * speeds[f"searchWithoutNetwork/{side}/100/1"] / speeds[f"searchWithoutNetwork/{side}/{side}/1"]
         yield Target(f"Search without a network: {board} on a 100x100 grid against its own", share, "%", at_least=90)
-        yield Target(f"Search without a network: {board} on one thread", own_grid, "visits/s")
-        tiny = speeds[f"searchWithNetwork/tiny/{side}/1"]
-        yield Target(f"Search with the 2x16 network: {board} on one thread", tiny, "visits/s")
 
     for grid in [19, 100]:
         size = results[f"growTree/{grid}/iterations:1/repeats:1"]["bytes"]

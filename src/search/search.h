@@ -33,6 +33,7 @@ class Logger;
 class NNEvaluator;
 class SubtreeValueBiasTable;
 struct EvalInputParams;
+struct NodeView;
 struct ParentEstimate;
 struct SearchChildStats;
 struct SearchThread;
@@ -297,13 +298,15 @@ class Search {
   void initNodeNNOutput(SearchThread& thread, SearchNode& node, bool skipCache) const;
   void renewNode(SearchThread& thread, SearchNode& node) const;
   void adoptNNOutput(SearchThread& thread, SearchNode& node, std::shared_ptr<const NNOutput> output) const;
-  Choice chooseLegalMove(SearchThread& thread, SearchNode& node) const;
+  Choice chooseLegalMove(SearchThread& thread, SearchNode& node, std::unique_lock<std::mutex>& nodeLock) const;
   SearchNode& enterChild(SearchThread& thread, SearchNode& node, Choice choice);
 
-  // search_select.cpp. The parent's mutex is held, except for the first-play urgency, which needs none.
-  Choice selectBestChildToDescend(SearchThread& thread, SearchNode& node) const;
-  SelectionContext makeSelectionContext(const SearchNode& parent, std::span<const SearchChildStats> children,
-                                        double policyProbMassVisited) const;
+  // search_select.cpp. The parent's mutex is held where a node is passed, except for the first-play urgency, which
+  // needs none; the others go by a snapshot of the children. The choice takes the mutex, lets it go while it compares
+  // the children, and returns with it held.
+  Choice selectBestChildToDescend(SearchThread& thread, SearchNode& node, std::unique_lock<std::mutex>& nodeLock) const;
+  SelectionContext makeSelectionContext(const SearchNode& parent, const NNOutput& parentOutput,
+                                        std::span<const SearchChildStats> children, double policyProbMassVisited) const;
   ParentEstimate getFpuValueForChildrenAssumeVisited(const SearchNode& node, const NNOutput& output, bool asRoot,
                                                      double policyProbMassVisited) const;
   SearchNode::NewMove findBestNewMove(SearchThread& thread, const SearchNode& node) const;
@@ -312,8 +315,9 @@ class Search {
                                          SearchThread* searchingThread) const;
   std::optional<double> getRootOverride(const SearchThread& thread, const SelectionContext& context,
                                         const SearchChildStats& child, double childWeight) const;
-  double getSelfUtilityWithEndingBonus(const SearchNode& parent, const SearchChildStats& child) const;
-  double getEndingWhiteScoreBonus(const SearchNode& parent, Loc move) const;
+  double getSelfUtilityWithEndingBonus(const SearchNode& parent, const NNOutput& parentOutput,
+                                       const SearchChildStats& child) const;
+  double getEndingWhiteScoreBonus(const SearchNode& parent, const NNOutput& parentOutput, Loc move) const;
   double getEndingPenalty(const NNOwnerMap& whiteOwnerMap, Loc move) const;
 
   // search_values.cpp
@@ -332,7 +336,12 @@ class Search {
 
   // search_backup.cpp
   void addCurrentNNOutputAsLeafValue(SearchNode& node) const;
-  void recomputeNodeStats(SearchNode& node, std::vector<SearchChildStats>& statsBuf, bool endsPlayout) const;
+  // The first takes the node's mutex to fill the view; the second goes by a view that a choice filled. The buffers are
+  // the caller's scratch.
+  void recomputeNodeStats(SearchNode& node, NodeView& view, std::vector<SearchChildStats>& statsBuf,
+                          bool endsPlayout) const;
+  void backUpFromView(SearchNode& node, const NodeView& view, std::vector<SearchChildStats>& statsBuf,
+                      bool endsPlayout) const;
   void recursivelyRecomputeStats();
   double weighChildren(std::span<SearchChildStats> children, double totalChildWeight, bool hasRootNoise) const;
 

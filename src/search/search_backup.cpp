@@ -129,14 +129,20 @@ void Search::addCurrentNNOutputAsLeafValue(SearchNode& node) const {
   node.addLeafValue(LeafValue::of(*node.nnOutput), utility, node.ownValue.weight);
 }
 
-// Several threads may recompute one node at once, each from its own copy of the children; the last to finish stands.
-void Search::recomputeNodeStats(SearchNode& node, std::vector<SearchChildStats>& statsBuf, bool endsPlayout) const {
+void Search::recomputeNodeStats(SearchNode& node, NodeView& view, std::vector<SearchChildStats>& statsBuf,
+                                bool endsPlayout) const {
   auto nodeLock = lockNode(node);
-  snapshotChildren(node, statsBuf);
-  const LeafValue ownSample = LeafValue::of(*node.nnOutput);
-  const SearchNode::OwnValue own = node.ownValue;
+  view.take(node);
   nodeLock.unlock();
+  backUpFromView(node, view, statsBuf, endsPlayout);
+}
 
+// Several threads may recompute one node at once, each from its own copy of the children; the last to finish stands.
+void Search::backUpFromView(SearchNode& node, const NodeView& view, std::vector<SearchChildStats>& statsBuf,
+                            bool endsPlayout) const {
+  readChildStats(view.children, node, *view.output, statsBuf);
+  const SearchNode::OwnValue own = view.own;
+  const LeafValue ownSample = LeafValue::of(*view.output);
   std::erase_if(statsBuf, [](const SearchChildStats& child) { return child.stats.visits <= 0; });
   const double totalChildWeight = getTotalChildWeight(statsBuf);
   const double totalWeight = weighChildren(statsBuf, totalChildWeight, isRoot(node) && searchParams.rootNoiseEnabled);
@@ -148,10 +154,11 @@ void Search::recomputeNodeStats(SearchNode& node, std::vector<SearchChildStats>&
   }
   stats.addSample(ownSample, own.utility + getValueBias(node, searchParams), own.weight);
 
-  const std::lock_guard statsLock(node.statsLock);
-  stats.visits = node.stats.visits + endsPlayout;
-  node.stats = stats;
-  node.virtualLosses -= endsPlayout;
+  node.updateStats([&](const NodeStats& current) {
+    stats.visits = current.visits + endsPlayout;
+    return stats;
+  });
+  if (endsPlayout) node.addVirtualLosses(-1);
 }
 
 // Sets each child's weight in its parent's values, and returns their sum.
@@ -170,11 +177,12 @@ double Search::weighChildren(std::span<SearchChildStats> children, double totalC
 }
 
 void Search::recursivelyRecomputeStats() {
+  NodeView view;
   std::vector<SearchChildStats> statsBuf;
   forEachNodeBottomUp(*rootNode, [&](SearchNode& node) {
     if (!node.children.empty()) {
       node.ownValue = getOwnValue(*node.nnOutput);
-      recomputeNodeStats(node, statsBuf, /*endsPlayout=*/false);
+      recomputeNodeStats(node, view, statsBuf, /*endsPlayout=*/false);
     } else if (NodeStats& stats = node.stats; stats.weightSum > 0) {
       const double resultUtilitySum =
           (2.0 * stats.winValueSum - stats.weightSum + stats.noResultValueSum) * searchParams.winLossUtilityFactor +

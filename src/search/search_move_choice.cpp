@@ -167,7 +167,7 @@ bool Search::shouldSuppressPass(const SearchNode& node, std::span<const SearchCh
 // Takes from the root's other children the weight that, in hindsight, they were not due.
 void Search::discountExploration(std::span<const SearchChildStats> children, size_t bestIdx,
                                  std::span<PlaySelectionValue> selections) const {
-  const SelectionContext context = makeSelectionContext(*rootNode, children, 1.0);
+  const SelectionContext context = makeSelectionContext(*rootNode, *rootNode->nnOutput, children, 1.0);
   const double bestSelectionValue = getExploreSelectionValueOfChild(context, children[bestIdx], nullptr);
   for (size_t i = 0; i < children.size(); i++) {
     if (i == bestIdx || selections[i].visits <= 0) continue;
@@ -179,7 +179,7 @@ void Search::discountExploration(std::span<const SearchChildStats> children, siz
 double Search::getReducedPlaySelectionWeight(const SelectionContext& context, const SearchChildStats& child,
                                              double bestSelectionValue) const {
   if (child.prior < 0) return 0.0;
-  const double gap = bestSelectionValue - getSelfUtilityWithEndingBonus(context.parent, child);
+  const double gap = bestSelectionValue - getSelfUtilityWithEndingBonus(context.parent, context.parentOutput, child);
   if (gap <= 0) return child.stats.weightSum;
   return std::clamp(context.getExploration(child.prior) / gap - 1.0, 0.0, child.stats.weightSum);
 }
@@ -196,7 +196,7 @@ void Search::computeLcb(const SearchNode& parent, const SearchChildStats& child,
   const double variance = std::max(stats.utilitySqSum / stats.weightSum - stats.utility() * stats.utility(), 1e-8);
   selection.radius =
       std::sqrt(variance / sampleSize) * normToTApproxTable_[static_cast<int>(tabulatedSize) - MIN_LCB_SAMPLE_SIZE];
-  selection.lcb = getSelfUtilityWithEndingBonus(parent, child) - selection.radius;
+  selection.lcb = getSelfUtilityWithEndingBonus(parent, *parent.nnOutput, child) - selection.radius;
 }
 
 std::optional<PolicySurpriseAndEntropy> Search::getPolicySurpriseAndEntropy() const {

@@ -46,9 +46,24 @@ SearchNode& SearchNode::addChild(Loc move, uint32_t childLockIdx) {
   return child;
 }
 
+void SearchNode::storeStats(const NodeStats& newStats) {
+  storeRelease(stats.visits, newStats.visits);
+  storeRelease(stats.winValueSum, newStats.winValueSum);
+  storeRelease(stats.noResultValueSum, newStats.noResultValueSum);
+  storeRelease(stats.scoreMeanSum, newStats.scoreMeanSum);
+  storeRelease(stats.scoreMeanSqSum, newStats.scoreMeanSqSum);
+  storeRelease(stats.leadSum, newStats.leadSum);
+  storeRelease(stats.utilitySum, newStats.utilitySum);
+  storeRelease(stats.utilitySqSum, newStats.utilitySqSum);
+  storeRelease(stats.weightSum, newStats.weightSum);
+  storeRelease(stats.weightSqSum, newStats.weightSqSum);
+}
+
 void SearchNode::addLeafValue(const LeafValue& value, double utility, double weight) {
-  const std::lock_guard lock(statsLock);
-  stats.visits++;
-  stats.addSample(value, utility, weight);
-  virtualLosses--;
+  updateStats([&](NodeStats current) {
+    current.visits++;
+    current.addSample(value, utility, weight);
+    return current;
+  });
+  addVirtualLosses(-1);
 }

@@ -1,14 +1,15 @@
 #pragma once
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdint>
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <thread>
 #include <vector>
 
-#include "core/spin_lock.h"
 #include "game/types.h"
 #include "nn/nn_output.h"
 
@@ -71,6 +72,60 @@ struct NodeStats {
   double weightSqSum = 0.0;
 };
 
+inline constexpr size_t CACHE_LINE_SIZE = 64;
+
+// A node's statistics change as one batch, by one writer at a time, while any number of threads read them. Readers take
+// no lock and so write nothing to the node: they read the fields one by one and start again if a write overlapped. The
+// word counts the writes begun and finished, so it is odd while one is under way. The writer stores each field with
+// release order, so that a reader who sees a new value also sees the odd count; the reader loads each field with
+// acquire order, so that its second look at the count comes after them.
+class StatsSequence {
+ public:
+  void beginWrite() {
+    uint32_t count = count_.load(std::memory_order_relaxed);
+    for (int spins = 0; (count & 1) || !count_.compare_exchange_weak(count, count + 1, std::memory_order_acquire,
+                                                                     std::memory_order_relaxed);
+         spins++) {
+      waitAfter(spins);
+      count = count_.load(std::memory_order_relaxed);
+    }
+  }
+  void endWrite() { count_.store(count_.load(std::memory_order_relaxed) + 1, std::memory_order_release); }
+
+  // Calls read() until it ran while no write was under way, and returns what it returned.
+  template <typename Read>
+  auto read(Read read) const {
+    // The first try is kept out of the loop, so that a reader of many nodes compiles to straight loads.
+    if (const auto result = tryRead(read)) return *result;
+    return readAgain(read);
+  }
+
+ private:
+  template <typename Read>
+  auto tryRead(Read read) const -> std::optional<decltype(read())> {
+    const uint32_t before = count_.load(std::memory_order_acquire);
+    if (before & 1) return std::nullopt;
+    auto result = read();
+    if (count_.load(std::memory_order_relaxed) != before) return std::nullopt;
+    return result;
+  }
+
+  template <typename Read>
+  [[gnu::noinline]] auto readAgain(Read read) const {
+    for (int spins = 0;; spins++) {
+      waitAfter(spins);
+      if (const auto result = tryRead(read)) return *result;
+    }
+  }
+
+  // The writer may have lost its core.
+  static void waitAfter(int spins) {
+    if (spins >= 100) std::this_thread::yield();
+  }
+
+  std::atomic<uint32_t> count_ = 0;
+};
+
 // A position in the search tree. While no search runs, anything may be read freely. During a search only getStats and
 // getVisits may be used from outside; Search offers the rest.
 struct SearchNode {
@@ -89,26 +144,26 @@ struct SearchNode {
   // Uses no recursion, however deep the subtree.
   ~SearchNode();
 
-  NodeStats getStats() const {
-    const std::lock_guard lock(statsLock);
-    return stats;
+  NodeStats getStats() const;
+  void loadStats(NodeStats& out) const;
+  int64_t getVisits() const;
+  int getVirtualLosses() const {
+    return std::atomic_ref(const_cast<int&>(virtualLosses)).load(std::memory_order_relaxed);
   }
-  int64_t getVisits() const { return getStats().visits; }
   int numChildren() const { return static_cast<int>(children.size()); }
 
   // The node must be evaluated, and its mutex held.
   SearchNode& addChild(Loc move, uint32_t childLockIdx);
-  void addVirtualLosses(int count) {
-    const std::lock_guard lock(statsLock);
-    virtualLosses += count;
-  }
+  void addVirtualLosses(int count) { std::atomic_ref(virtualLosses).fetch_add(count, std::memory_order_relaxed); }
   // Ends a playout here: its virtual loss turns into a visit with this sample.
   void addLeafValue(const LeafValue& value, double utility, double weight);
-
-  // Guarded by statsLock.
-  NodeStats stats;
-  int virtualLosses = 0;  // playouts now at or below this node
-  mutable SpinLock statsLock;
+  // Replaces the statistics; update() is given the current ones and returns the new ones.
+  template <typename Update>
+  void updateStats(Update update) {
+    statsSequence.beginWrite();
+    storeStats(update(stats));
+    statsSequence.endWrite();
+  }
 
   // Fixed while a search runs.
   const Player nextPla;
@@ -120,7 +175,15 @@ struct SearchNode {
   // Guarded by the node's mutex.
   std::shared_ptr<const NNOutput> nnOutput;           // null until evaluated, and for a finished game
   std::vector<std::unique_ptr<SearchNode>> children;  // in order of creation
-  uint32_t nodeAge = 0;                               // the last search to come here; the next two hold for it only
+
+  // While a search runs, these are read and written only by the methods above. Every playout through the node writes
+  // them, so they start a cache line of their own, apart from what the parent reads of the node to list its children.
+  alignas(CACHE_LINE_SIZE) StatsSequence statsSequence;
+  int virtualLosses = 0;  // playouts now at or below this node
+  NodeStats stats;
+
+  // Guarded by the node's mutex.
+  uint32_t nodeAge = 0;  // the last search to come here; the next two hold for it only
   OwnValue ownValue;
   std::optional<NewMove> bestNewMove;  // absent until it is looked for
 
@@ -128,7 +191,47 @@ struct SearchNode {
   std::shared_ptr<SubtreeValueBiasEntry> subtreeValueBiasTableEntry;
   double lastSubtreeValueBiasDeltaSum = 0.0;
   double lastSubtreeValueBiasWeight = 0.0;
+
+ private:
+  template <typename T>
+  static T loadAcquire(const T& field) {
+    return std::atomic_ref(const_cast<T&>(field)).load(std::memory_order_acquire);
+  }
+  template <typename T>
+  static void storeRelease(T& field, T value) {
+    std::atomic_ref(field).store(value, std::memory_order_release);
+  }
+  void storeStats(const NodeStats& newStats);
 };
+
+// Inline, since choosing a child reads every child's statistics. The fields go straight to memory, which costs fewer
+// instructions than holding them all in registers until the read is known to be whole.
+inline void SearchNode::loadStats(NodeStats& out) const {
+  statsSequence.read([&] {
+    out.visits = loadAcquire(stats.visits);
+    out.winValueSum = loadAcquire(stats.winValueSum);
+    out.noResultValueSum = loadAcquire(stats.noResultValueSum);
+    out.scoreMeanSum = loadAcquire(stats.scoreMeanSum);
+    out.scoreMeanSqSum = loadAcquire(stats.scoreMeanSqSum);
+    out.leadSum = loadAcquire(stats.leadSum);
+    out.utilitySum = loadAcquire(stats.utilitySum);
+    out.utilitySqSum = loadAcquire(stats.utilitySqSum);
+    out.weightSum = loadAcquire(stats.weightSum);
+    out.weightSqSum = loadAcquire(stats.weightSqSum);
+    return true;
+  });
+}
+
+inline NodeStats SearchNode::getStats() const {
+  NodeStats copy;
+  loadStats(copy);
+  return copy;
+}
+
+// One field is whole at any moment.
+inline int64_t SearchNode::getVisits() const {
+  return loadAcquire(stats.visits);
+}
 
 // Visits every node of a subtree after its children, without recursion. Only while no search runs.
 template <typename Visitor>

@@ -29,7 +29,10 @@ void Search::runSinglePlayout(SearchThread& thread, double upperBoundVisitsLeft)
     for (; node; node = node->parent) node->addVirtualLosses(-1);
     throw;
   }
-  for (node = node->parent; node; node = node->parent) recomputeNodeStats(*node, thread.statsBuf, /*endsPlayout=*/true);
+  // Each node is backed up from what its choice saw of it, so the backup takes no lock.
+  for (int depth = thread.depth() - 1; (node = node->parent); depth--) {
+    backUpFromView(*node, thread.path[depth], thread.statsBuf, /*endsPlayout=*/true);
+  }
 
   thread.pla = rootPla;
   thread.board = rootBoard;
@@ -92,12 +95,12 @@ SearchNode* Search::playoutDescend(SearchThread& thread, SearchNode& node) {
   }
 
   // Held through the evaluation too, so that other playouts wait for the result rather than repeat the work.
-  const auto lock = lockNode(node);
+  auto lock = lockNode(node);
   if (!node.nnOutput) {
     initNodeNNOutput(thread, node, /*skipCache=*/false);
   } else {
     if (node.nodeAge != searchNodeAge_) renewNode(thread, node);
-    const Choice choice = chooseLegalMove(thread, node);
+    const Choice choice = chooseLegalMove(thread, node, lock);
     if (choice.move != Board::NULL_LOC) return &enterChild(thread, node, choice);
   }
   addCurrentNNOutputAsLeafValue(node);
@@ -135,17 +138,18 @@ void Search::adoptNNOutput(SearchThread& thread, SearchNode& node, std::shared_p
 }
 
 // A policy offers an illegal move only if it belongs to another position with the same cache key.
-Search::Choice Search::chooseLegalMove(SearchThread& thread, SearchNode& node) const {
+Search::Choice Search::chooseLegalMove(SearchThread& thread, SearchNode& node,
+                                       std::unique_lock<std::mutex>& nodeLock) const {
   const auto isIllegal = [&thread](Choice choice) {
     return choice.move != Board::NULL_LOC && !thread.history.isLegal(thread.board, choice.move, thread.pla);
   };
-  Choice choice = selectBestChildToDescend(thread, node);
+  Choice choice = selectBestChildToDescend(thread, node, nodeLock);
   if (!isIllegal(choice)) return choice;
 
   initNodeNNOutput(thread, node, /*skipCache=*/true);
   thread.logger.write("WARNING: Chosen move not legal so regenerated nn output, nnhash=" +
                       node.nnOutput->nnHash.toString());
-  choice = selectBestChildToDescend(thread, node);
+  choice = selectBestChildToDescend(thread, node, nodeLock);
   return isIllegal(choice) ? Choice{} : choice;
 }
 
@@ -153,6 +157,7 @@ SearchNode& Search::enterChild(SearchThread& thread, SearchNode& node, Choice ch
   if (!choice.child) {
     const uint32_t lockIdx = thread.rand.nextUInt(mutexPool_.getNumMutexes());
     choice.child = &node.addChild(choice.move, lockIdx);
+    thread.viewAt(thread.depth()).takeNewChildren(node);
   }
   SearchNode& child = *choice.child;
   if (searchParams.subtreeValueBiasFactor != 0 && node.prevMoveLoc != Board::NULL_LOC &&

@@ -96,7 +96,7 @@ void Search::printRootEndingScoreValueBonus(std::ostream& out) const {
 
   for (const SearchChildStats& child : children) {
     const bool hasWeight = child.stats.weightSum > 0;
-    const double bonus = getEndingWhiteScoreBonus(*rootNode, child.prevMoveLoc);
+    const double bonus = getEndingWhiteScoreBonus(*rootNode, *rootNode->nnOutput, child.prevMoveLoc);
     const double utility = hasWeight ? child.stats.utility() : untried.utility;
     const double gain = hasWeight ? getScoreUtilityDiff(child.stats, bonus) : 0.0;
     out << Location::toString(child.prevMoveLoc, rootBoard)

@@ -104,8 +104,9 @@ void Search::pruneKeptRoot() {
   root.stats.visits = 1;
   for (const auto& child : root.children) root.stats.visits += child->stats.visits;
   root.ownValue = getOwnValue(*root.nnOutput);
+  NodeView view;
   std::vector<SearchChildStats> statsBuf;
-  recomputeNodeStats(root, statsBuf, /*endsPlayout=*/false);
+  recomputeNodeStats(root, view, statsBuf, /*endsPlayout=*/false);
 }
 
 bool Search::isAllowedRootMove(Loc loc) const {

@@ -16,8 +16,16 @@ constexpr double FORCED_VALUE = 1e20;
 // The hint is searched until it has this share of the heaviest move's weight.
 constexpr double HINT_WEIGHT_SHARE = 0.8;
 
-AntiMirror::Position positionOf(const SearchThread& thread, const SearchNode& node) {
-  return {thread.board, thread.history, thread.pla, node.nnOutput->getPolicyProbsMaybeNoised()};
+AntiMirror::Position positionOf(const SearchThread& thread, const NNOutput& output) {
+  return {thread.board, thread.history, thread.pla, output.getPolicyProbsMaybeNoised()};
+}
+
+// The first child with this move beyond the first `from`.
+SearchNode* findChild(const SearchNode& node, Loc move, size_t from) {
+  for (size_t i = from; i < node.children.size(); i++) {
+    if (node.children[i]->prevMoveLoc == move) return node.children[i].get();
+  }
+  return nullptr;
 }
 
 void applyWideRootNoise(double& selfUtility, float& prior, double strength, Rand& rand) {
@@ -39,34 +47,42 @@ double getUtilityStdevFactor(const NodeStats& stats, const SearchParams& params)
 
 }  // namespace
 
-// Ties go to the earlier child, and to a child over a new move.
-Search::Choice Search::selectBestChildToDescend(SearchThread& thread, SearchNode& node) const {
-  std::vector<SearchChildStats>& children = thread.statsBuf;
-  snapshotChildren(node, children);
-  const SelectionContext context = makeSelectionContext(node, children, getPolicyProbMassVisited(children));
-
-  Choice best;
-  double bestValue = ILLEGAL_VALUE;
-  for (size_t i = 0; i < children.size(); i++) {
-    const double value = getExploreSelectionValueOfChild(context, children[i], &thread);
-    if (value > bestValue) {
-      bestValue = value;
-      best = {.move = children[i].prevMoveLoc, .child = node.children[i].get()};
-    }
-  }
-
+// Ties go to the earlier child, and to a child over a new move. The mutex is released while the children are compared,
+// so another thread may meanwhile have made the new move's child, which is then the choice.
+Search::Choice Search::selectBestChildToDescend(SearchThread& thread, SearchNode& node,
+                                                std::unique_lock<std::mutex>& nodeLock) const {
+  NodeView& view = thread.viewAt(thread.depth());
+  view.take(node);
   if (!node.bestNewMove) node.bestNewMove = findBestNewMove(thread, node);
   const auto [newMove, prior] = *node.bestNewMove;
-  if (newMove != Board::NULL_LOC && getNewMoveSelectionValue(thread, context, prior) > bestValue) {
-    best = {.move = newMove};
+  nodeLock.unlock();
+
+  std::vector<SearchChildStats>& children = thread.statsBuf;
+  readChildStats(view.children, node, *view.output, children);
+  const SelectionContext context =
+      makeSelectionContext(node, *view.output, children, getPolicyProbMassVisited(children));
+  Choice best;
+  double bestValue = ILLEGAL_VALUE;
+  for (const SearchChildStats& child : children) {
+    const double value = getExploreSelectionValueOfChild(context, child, &thread);
+    if (value > bestValue) {
+      bestValue = value;
+      best = {.move = child.prevMoveLoc, .child = child.node};
+    }
   }
+  const bool takesNewMove = newMove != Board::NULL_LOC && getNewMoveSelectionValue(thread, context, prior) > bestValue;
+
+  nodeLock.lock();
+  if (takesNewMove) best = {.move = newMove, .child = findChild(node, newMove, children.size())};
+  view.takeNewChildren(node);
   return best;
 }
 
-SelectionContext Search::makeSelectionContext(const SearchNode& parent, std::span<const SearchChildStats> children,
+SelectionContext Search::makeSelectionContext(const SearchNode& parent, const NNOutput& parentOutput,
+                                              std::span<const SearchChildStats> children,
                                               double policyProbMassVisited) const {
   const ParentEstimate estimate =
-      getFpuValueForChildrenAssumeVisited(parent, *parent.nnOutput, isRoot(parent), policyProbMassVisited);
+      getFpuValueForChildrenAssumeVisited(parent, parentOutput, isRoot(parent), policyProbMassVisited);
   const double totalChildWeight = getTotalChildWeight(children);
 
   double cpuct = searchParams.cpuctExploration;
@@ -75,6 +91,7 @@ SelectionContext Search::makeSelectionContext(const SearchNode& parent, std::spa
     cpuct += searchParams.cpuctExplorationLog * std::log((totalChildWeight + base) / base);
   }
   return {.parent = parent,
+          .parentOutput = parentOutput,
           .selfFpuValue = fromSideOf(parent.nextPla, estimate.fpuValue),
           .parentWeightPerVisit = estimate.stats.weightSum / static_cast<double>(estimate.stats.visits),
           .totalChildWeight = totalChildWeight,
@@ -125,7 +142,7 @@ SearchNode::NewMove Search::findBestNewMove(SearchThread& thread, const SearchNo
   for (int idx = 0; idx < std::ssize(priors); idx++) {
     float prior = priors[idx];
     if (adjustsPriors && prior >= 0) {
-      prior = antiMirror_.applyAntiMirrorToPolicy(prior, policy.moveAtIndex(idx), positionOf(thread, node));
+      prior = antiMirror_.applyAntiMirrorToPolicy(prior, policy.moveAtIndex(idx), positionOf(thread, *node.nnOutput));
     }
     if (prior <= best.prior || prior < 0 || hasChild[idx]) continue;
     if (const Loc move = policy.moveAtIndex(idx); mayTry(move)) best = {.loc = move, .prior = prior};
@@ -151,8 +168,9 @@ double Search::getExploreSelectionValueOfChild(const SelectionContext& context, 
   float prior = child.prior;
   if (prior < 0) return ILLEGAL_VALUE;
   double weight = child.stats.weightSum;
-  double selfUtility =
-      child.stats.visits > 0 ? getSelfUtilityWithEndingBonus(context.parent, child) : context.selfFpuValue;
+  double selfUtility = child.stats.visits > 0
+                           ? getSelfUtilityWithEndingBonus(context.parent, context.parentOutput, child)
+                           : context.selfFpuValue;
   if (child.virtualLosses > 0) {
     const double lossWeight = child.virtualLosses * searchParams.numVirtualLossesPerThread;
     weight += lossWeight;
@@ -164,7 +182,7 @@ double Search::getExploreSelectionValueOfChild(const SelectionContext& context, 
     applyWideRootNoise(selfUtility, prior, searchParams.wideRootNoise, searchingThread->rand);
   }
   if (searchingThread && antiMirror_.isActive()) {
-    const AntiMirror::Position position = positionOf(*searchingThread, context.parent);
+    const AntiMirror::Position position = positionOf(*searchingThread, context.parentOutput);
     prior = antiMirror_.applyAntiMirrorToPolicy(prior, child.prevMoveLoc, position);
     selfUtility = antiMirror_.applyAntiMirrorToChildValue(selfUtility, child.prevMoveLoc, weight,
                                                           context.totalChildWeight, position);
@@ -192,15 +210,16 @@ std::optional<double> Search::getRootOverride(const SearchThread& thread, const 
 }
 
 // The child must have weight.
-double Search::getSelfUtilityWithEndingBonus(const SearchNode& parent, const SearchChildStats& child) const {
-  const double bonus = getEndingWhiteScoreBonus(parent, child.prevMoveLoc);
+double Search::getSelfUtilityWithEndingBonus(const SearchNode& parent, const NNOutput& parentOutput,
+                                             const SearchChildStats& child) const {
+  const double bonus = getEndingWhiteScoreBonus(parent, parentOutput, child.prevMoveLoc);
   if (bonus == 0) return child.selfUtility;
   return child.selfUtility + fromSideOf(parent.nextPla, getScoreUtilityDiff(child.stats, bonus));
 }
 
-double Search::getEndingWhiteScoreBonus(const SearchNode& parent, Loc move) const {
-  if (!isRoot(parent) || searchParams.rootEndingBonusPoints == 0 || !parent.nnOutput->whiteOwnerMap) return 0.0;
-  const double penalty = getEndingPenalty(*parent.nnOutput->whiteOwnerMap, move);
+double Search::getEndingWhiteScoreBonus(const SearchNode& parent, const NNOutput& parentOutput, Loc move) const {
+  if (!isRoot(parent) || searchParams.rootEndingBonusPoints == 0 || !parentOutput.whiteOwnerMap) return 0.0;
+  const double penalty = getEndingPenalty(*parentOutput.whiteOwnerMap, move);
   return penalty == 0 ? 0.0 : fromSideOf(rootPla, -penalty * searchParams.rootEndingBonusPoints);
 }
 

@@ -31,6 +31,13 @@ struct SearchThread {
   Logger& logger;
   double upperBoundVisitsLeft = 0.0;
 
+  // What the playout saw of each node on its path, by depth, as it chose the next.
+  NodeView& viewAt(int depth) {
+    if (std::ssize(path) <= depth) path.resize(depth + 1);
+    return path[depth];
+  }
+
+  std::vector<NodeView> path;
   std::vector<SearchChildStats> statsBuf;
   std::vector<uint8_t> posesWithChildBuf;  // by index in the policy's values; all zero between uses
 };

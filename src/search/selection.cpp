@@ -1,30 +1,50 @@
 #include "search/selection.h"
 
-#include <mutex>
+#include <algorithm>
 
 WeightTrim::WeightTrim(const SearchParams& params, double maxWeight)
     : amountToSubtract(std::min(params.chosenMoveSubtract, maxWeight / 64.0)),
       amountToPrune(std::min(params.chosenMovePrune, maxWeight / 64.0)) {}
 
 void snapshotChildren(const SearchNode& node, std::vector<SearchChildStats>& children) {
+  std::vector<SearchNode*> list;
+  listChildren(node, list);
+  readChildStats(list, node, *node.nnOutput, children);
+}
+
+void listChildren(const SearchNode& node, std::vector<SearchNode*>& list) {
+  list.resize(node.children.size());
+  std::ranges::transform(node.children, list.begin(), &std::unique_ptr<SearchNode>::get);
+}
+
+void NodeView::take(const SearchNode& node) {
+  listChildren(node, children);
+  output = node.nnOutput;
+  own = node.ownValue;
+}
+
+void NodeView::takeNewChildren(const SearchNode& node) {
+  for (size_t i = children.size(); i < node.children.size(); i++) children.push_back(node.children[i].get());
+}
+
+void readChildStats(std::span<SearchNode* const> list, const SearchNode& parent, const NNOutput& parentOutput,
+                    std::vector<SearchChildStats>& children) {
   // Each record is written once: growing the vector by resizing would clear the records first.
   children.clear();
-  if (node.children.empty()) return;
-  const std::span<const float> priors = node.nnOutput->getPolicyProbsMaybeNoised().values();
-  for (const std::unique_ptr<SearchNode>& child : node.children) {
-    NodeStats stats;
-    int virtualLosses;
-    {
-      const std::lock_guard lock(child->statsLock);
-      stats = child->stats;
-      virtualLosses = child->virtualLosses;
-    }
-    children.push_back({.stats = stats,
-                        .virtualLosses = virtualLosses,
-                        .prior = priors[child->policyIdx],
-                        .prevMoveLoc = child->prevMoveLoc,
-                        .selfUtility = stats.weightSum > 0 ? fromSideOf(node.nextPla, stats.utility()) : 0.0,
-                        .weightAdjusted = stats.weightSum});
+  if (list.empty()) return;
+  const std::span<const float> priors = parentOutput.getPolicyProbsMaybeNoised().values();
+  for (SearchNode* child : list) {
+    SearchChildStats& record = children.emplace_back(SearchChildStats{.node = child,
+                                                                      .stats = {},
+                                                                      .virtualLosses = child->getVirtualLosses(),
+                                                                      .prior = priors[child->policyIdx],
+                                                                      .prevMoveLoc = child->prevMoveLoc,
+                                                                      .selfUtility = 0.0,
+                                                                      .weightAdjusted = 0.0});
+    // Read into place, which takes fewer instructions than a copy.
+    child->loadStats(record.stats);
+    if (record.stats.weightSum > 0) record.selfUtility = fromSideOf(parent.nextPla, record.stats.utility());
+    record.weightAdjusted = record.stats.weightSum;
   }
 }
 

@@ -27,6 +27,7 @@ struct WeightTrim {
 // One child at one moment. Selection, backup and move choice all work on such copies, so that each takes a child's lock
 // once. A "self" utility is from the side of the player who chooses among the children.
 struct SearchChildStats {
+  SearchNode* node;
   NodeStats stats;
   int virtualLosses;
   float prior;  // with the root's noise
@@ -37,6 +38,22 @@ struct SearchChildStats {
 
 // Replaces the contents of `children` by one record for each child, in order. The node's mutex must be held.
 void snapshotChildren(const SearchNode& node, std::vector<SearchChildStats>& children);
+// The same in two steps, so that the mutex is held only for the first: it copies the list of children, and the second
+// reads what each of them holds, with its prior in the parent's output.
+void listChildren(const SearchNode& node, std::vector<SearchNode*>& list);
+
+// What a thread copies of a node under its mutex, so as to choose among its children and back them up without it.
+struct NodeView {
+  // The node's mutex must be held. Takes the children beyond those already listed.
+  void take(const SearchNode& node);
+  void takeNewChildren(const SearchNode& node);
+
+  std::vector<SearchNode*> children;
+  std::shared_ptr<const NNOutput> output;  // the one that the children's priors come from
+  SearchNode::OwnValue own;
+};
+void readChildStats(std::span<SearchNode* const> list, const SearchNode& parent, const NNOutput& parentOutput,
+                    std::vector<SearchChildStats>& children);
 
 double getTotalChildWeight(std::span<const SearchChildStats> children);
 double getMaxChildWeight(std::span<const SearchChildStats> children);
@@ -59,6 +76,7 @@ struct SelectionContext {
   }
 
   const SearchNode& parent;
+  const NNOutput& parentOutput;  // the one that the children's priors come from
   double selfFpuValue;
   double parentWeightPerVisit;
   double totalChildWeight;
