@@ -255,10 +255,11 @@ class VectorKernels {
 
   template <Tiling TILING>
   static void deliverTiles(TilePlanes products, TileRange tiles, const Destination& destination) {
-    constexpr int SIDE = TILE_SHAPES[TILING].side;
-    constexpr int KERNEL_SIDE = TILE_SHAPES[TILING].kernelSide;
-    constexpr int MARGIN = KERNEL_SIDE / 2;
-    constexpr int OUTPUT_SIDE = SIDE - 2 * MARGIN;
+    // Static, since clang 14 will not let the lambda below use a local constant as an array size without capture.
+    static constexpr int SIDE = TILE_SHAPES[TILING].side;
+    static constexpr int KERNEL_SIDE = TILE_SHAPES[TILING].kernelSide;
+    static constexpr int MARGIN = KERNEL_SIDE / 2;
+    static constexpr int OUTPUT_SIDE = SIDE - 2 * MARGIN;
     forEachSink(destination, tiles.numGroups, [products, tiles](int group, const auto sink) {
       for (int tile = 0; tile < tiles.numTiles; tile++) {
         const float* in = at(products.first, group, tile);
