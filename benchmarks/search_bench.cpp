@@ -72,6 +72,10 @@ void searchWithNetwork(benchmark::State& state, const SeededModel::Shape& shape,
   const auto boardLen = static_cast<int>(state.range(0));
   const auto numThreads = static_cast<int>(state.range(1));
   const auto evaluator = TestEvaluator::withModel(SeededModel::make(shape), evaluatorOptions(boardLen, numThreads));
+  // The network packs its weights for a board's tiles when it first sees such a board, once, which is not search.
+  const PlayedGame empty{Board(boardLen, boardLen)};
+  NNResultBuf warmUp;
+  evaluator->evaluate(empty.board, empty.hist, empty.nextPla, {.symmetry = 0}, warmUp, false, false);
   searchRepeatedly(state, *makeSearch(*evaluator, boardLen, numThreads, numVisits));
 }
 BENCHMARK_CAPTURE(searchWithNetwork, reference, SeededModel::REFERENCE, 1000)

@@ -5,6 +5,8 @@
 #include <sstream>
 
 #include "core/logger.h"
+#include "core/thread_group.h"
+#include "nn/backend/blocks.h"
 #include "nn/backend/nn_backend.h"
 #include "support/errors.h"
 #include "support/network_row.h"
@@ -74,6 +76,64 @@ TEST(Backend, AgreesWithTheReferenceOnBoardsForTheSmallerTiles) {
   const ModelDesc model = SeededModel::make();
   expectAgreesWithReference(model, {{9, 9}, {6, 6}, {3, 3}});
   expectAgreesWithReference(model, {{19, 19}, {9, 9}, {3, 3}, {19, 19}, {6, 6}});
+}
+
+// Each board packs the weights of its tiling on first use, and the second tiling of a layer changes nothing.
+TEST(Backend, AgreesWithTheReferenceWhenASmallBoardFollowsALargeOne) {
+  const ModelDesc model = SeededModel::make();
+  const ComputeContext context({model});
+  ComputeHandle handle(context);
+  std::vector<NetworkRow> rows = makeRows(model, {{19, 19}, {9, 9}});
+  for (NetworkRow& row : rows) {
+    SCOPED_TRACE(testing::Message() << row.xSize << "x" << row.ySize);
+    handle.getOutput(std::vector{row.view()});
+    const auto expected = ReferenceNetwork::forward(model, row.xSize, row.ySize, row.spatialInput, row.globalInput);
+    expectClose(row.policy, expected.policy, "policy");
+    expectClose(row.value, expected.value, "value");
+  }
+  EXPECT_TRUE(run(model, makeRows(model, {{19, 19}, {9, 9}}), NNBackend::widestVectorWidth()) == rows);
+}
+
+TEST(Backend, ALayerPacksTheWeightsOfATilingWhenARowFirstNeedsThem) {
+  Rand rand("kernels");
+  ConvLayerDesc desc{.name = "conv", .inChannels = 24, .outChannels = 40};
+  setKernelSize(desc, 3, 3, rand);
+  const Kernels& kernels = NNBackend::kernelsFor(NNBackend::widestVectorWidth());
+  const auto packedAfter = [&](const ConvLayer& layer, int side) {
+    ComputeBuffers buffers(kernels);
+    buffers.layout.addRow(side, side);
+    buffers.trunk.reshape(buffers.layout, desc.inChannels);
+    layer.apply(buffers, buffers.trunk, buffers.mid);
+    return layer.packedBytes();
+  };
+
+  const ConvLayer large(desc, kernels);
+  const ConvLayer small(desc, kernels);
+  EXPECT_EQ(large.packedBytes(), 0u);
+  const size_t largeTiles = packedAfter(large, 19);
+  EXPECT_EQ(packedAfter(large, 13), largeTiles);
+  const size_t smallTiles = packedAfter(small, 9);
+  EXPECT_GT(smallTiles, 0u);
+  EXPECT_LT(smallTiles, largeTiles);
+  EXPECT_EQ(packedAfter(large, 9), largeTiles + smallTiles);
+}
+
+// Every thread's first batch needs both tilings of every 3x3 layer, so they race to pack them.
+TEST(Backend, ThreadsThatFirstNeedATilingTogetherGetTheSameBits) {
+  const ModelDesc model = SeededModel::make({.numChannels = 34});
+  const Sizes sizes = {{9, 9}, {19, 19}, {6, 6}};
+  const std::vector<NetworkRow> expected = run(model, makeRows(model, sizes), VectorWidth::BITS_256);
+  const ComputeContext context({model}, {.vectorWidth = VectorWidth::BITS_256});
+  constexpr int NUM_THREADS = 6;
+  std::vector<std::vector<NetworkRow>> results(NUM_THREADS, makeRows(model, sizes));
+  {
+    ThreadGroup threads;
+    for (std::vector<NetworkRow>& rows : results) {
+      threads.spawn([&] { ComputeHandle(context).getOutput(viewsOf(rows)); });
+    }
+    threads.join();
+  }
+  for (const std::vector<NetworkRow>& rows : results) EXPECT_TRUE(rows == expected);
 }
 
 // Whole and partial vectors, odd and even numbers of them, and weights too large to stay in the cache.

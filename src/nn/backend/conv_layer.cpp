@@ -134,15 +134,17 @@ ConvLayer::ConvLayer(const ConvLayerDesc& desc, const Kernels& kernels)
       convYSize_(desc.convYSize),
       convXSize_(desc.convXSize),
       outChannels_(desc.outChannels),
-      depth_(desc.inChannels) {
+      depth_(desc.inChannels),
+      lanes_(kernels.lanes),
+      unpacked_(std::make_unique<const ConvLayerDesc>(desc)) {
   requireUndilated(desc);
-  if (method_ == Method::PATCHES) depth_ = patchSizeOf(desc, kernels.lanes);
+  if (method_ == Method::PATCHES) depth_ = patchSizeOf(desc, lanes_);
   if (method_ != Method::WINOGRAD) {
-    packings_.push_back(pack(desc, std::nullopt, kernels.lanes));
+    packings_.emplace_back(std::nullopt, 1);
     return;
   }
   for (const Tiling tiling : BatchLayout::tilingsFor(convXSize_))
-    packings_.push_back(pack(desc, tiling, kernels.lanes));
+    packings_.emplace_back(tiling, TILE_SHAPES[tiling].elements);
 }
 
 ConvLayer::Method ConvLayer::methodFor(const ConvLayerDesc& desc) {
@@ -151,29 +153,45 @@ ConvLayer::Method ConvLayer::methodFor(const ConvLayerDesc& desc) {
   return desc.convXSize == 1 ? Method::POINTWISE : Method::PATCHES;
 }
 
-ConvLayer::Packing ConvLayer::pack(const ConvLayerDesc& desc, std::optional<Tiling> tiling, int lanes) const {
-  const bool asTiles = tiling.has_value();
-  Packing packing{.tiling = tiling, .numElements = asTiles ? TILE_SHAPES[*tiling].elements : 1, .weights = {}};
+size_t ConvLayer::packedBytes() const {
+  size_t bytes = 0;
+  for (const Packing& packing : packings_) {
+    if (packing.isPacked.load(std::memory_order_acquire)) bytes += packing.weights.capacity() * sizeof(float);
+  }
+  return bytes;
+}
+
+const float* ConvLayer::weightsOf(const Packing& packing) const {
+  if (!packing.isPacked.load(std::memory_order_acquire)) pack(packing);
+  return packing.weights.data();
+}
+
+void ConvLayer::pack(const Packing& packing) const {
+  const std::scoped_lock lock(packingMutex_);
+  if (packing.isPacked.load(std::memory_order_relaxed)) return;
+
+  const ConvLayerDesc& desc = *unpacked_;
   const auto depth = static_cast<size_t>(depth_);
   const auto numElements = static_cast<size_t>(packing.numElements);
-  const int paddedChannels = ceilDiv(outChannels_, lanes) * lanes;
-  const int fullWidth = GROUPS_PER_PANEL * lanes;
-  packing.weights.reserve(depth * (numElements * paddedChannels + fullWidth));
+  const int paddedChannels = ceilDiv(outChannels_, lanes_) * lanes_;
+  const int fullWidth = GROUPS_PER_PANEL * lanes_;
+  float* const weights = packing.weights.reserve(depth * (numElements * paddedChannels + fullWidth));
 
   std::vector<float> rows;
   for (int firstOut = 0; firstOut < paddedChannels; firstOut += fullWidth) {
     const int width = std::min(fullWidth, paddedChannels - firstOut);
-    float* const panel = packing.weights.data() + depth * numElements * firstOut;
+    float* const panel = weights + depth * numElements * firstOut;
     // An element has the whole depth to itself, whereas the taps of a patch share it.
-    const size_t rowStride = (asTiles ? depth : depth / convYSize_ / convXSize_) * width;
+    const size_t rowStride = (packing.tiling ? depth : depth / convYSize_ / convXSize_) * width;
     for (int in = 0; in < desc.inChannels; in++) {
-      collectPanelRows(desc, tiling, in, firstOut, width, rows);
+      collectPanelRows(desc, packing.tiling, in, firstOut, width, rows);
       for (size_t row = 0; row < rows.size() / width; row++) {
         std::copy_n(&rows[row * width], width, panel + row * rowStride + static_cast<size_t>(in) * width);
       }
     }
   }
-  return packing;
+  packing.isPacked.store(true, std::memory_order_release);
+  if (std::ranges::all_of(packings_, [](const Packing& made) { return made.isPacked.load(); })) unpacked_.reset();
 }
 
 int ConvLayer::numItemsOf(Workspace& workspace, const Packing& packing) const {
@@ -192,7 +210,7 @@ TileRange ConvLayer::tilesOf(Workspace& workspace, const Packing& packing, Chunk
 }
 
 void ConvLayer::apply(Workspace& workspace, Tensor& input, Tensor& output, const ConvEpilogue& epilogue) const {
-  assert(&input != &output);
+  assert(&input != &output && workspace.kernels.lanes == lanes_);
   input.clearPoint(workspace.layout.outsidePoint());
   output.reshape(workspace.layout, outChannels_);
   for (const Packing& packing : packings_) applyPacking(workspace, packing, input, output, epilogue);
@@ -203,6 +221,9 @@ void ConvLayer::applyPacking(Workspace& workspace, const Packing& packing, const
                              const ConvEpilogue& epilogue) const {
   const int lanes = workspace.kernels.lanes;
   const int numItems = numItemsOf(workspace, packing);
+  // No row needs these weights, which may then stay unpacked.
+  if (numItems == 0) return;
+  const float* const weights = weightsOf(packing);
   Chunk chunk{0, 0};
   for (int chunksLeft = ceilDiv(numItems, maxChunkItems(packing)); chunksLeft > 0;
        chunksLeft--, chunk.first += chunk.count) {
@@ -212,14 +233,13 @@ void ConvLayer::applyPacking(Workspace& workspace, const Packing& packing, const
       const int numGroups = std::min(GROUPS_PER_PANEL, output.numGroups() - firstGroup);
       const TilePlanes products =
           reserveTilePlanes(workspace.products, packing.numElements, numGroups, chunk.count, lanes);
-      workspace.kernels.multiply(
-          {.input = inputs,
-           .weights = packing.weights.data() + ptrdiff_t{firstGroup} * lanes * packing.numElements * depth_,
-           .output = products,
-           .numElements = packing.numElements,
-           .numItems = chunk.count,
-           .depth = depth_,
-           .numGroups = numGroups});
+      workspace.kernels.multiply({.input = inputs,
+                                  .weights = weights + ptrdiff_t{firstGroup} * lanes * packing.numElements * depth_,
+                                  .output = products,
+                                  .numElements = packing.numElements,
+                                  .numItems = chunk.count,
+                                  .depth = depth_,
+                                  .numGroups = numGroups});
       deliver(workspace, packing, products, chunk, numGroups, destinationOf(output, epilogue, firstGroup, lanes));
     }
   }

@@ -1,8 +1,12 @@
 #pragma once
 
+#include <atomic>
+#include <cstddef>
+#include <deque>
+#include <memory>
+#include <mutex>
 #include <optional>
 #include <span>
-#include <vector>
 
 #include "nn/backend/layers.h"
 #include "nn/backend/tensor.h"
@@ -15,18 +19,24 @@ struct ConvEpilogue {
   Tensor* trunk = nullptr;
 };
 
-// A convolution with stride 1 and zeros beyond the edges. Immutable.
+// A convolution with stride 1 and zeros beyond the edges. Immutable to its callers, and safe for concurrent use.
 //
-// Every method comes down to matrix products with weights that were packed at construction: one for each element of
-// the Winograd tiles of square 3x3 and 5x5 kernels, one over the points themselves for 1x1, and one over image patches
-// for any other kernel. A 3x3 kernel is packed for both of its tilings, into 61 floats where the model has 9.
+// Every method comes down to matrix products with packed weights: one for each element of the Winograd tiles of
+// square 3x3 and 5x5 kernels, one over the points themselves for 1x1, and one over image patches for any other kernel.
+// A 3x3 kernel has two tilings, whose weights take 36 and 25 floats where the model has 9. Each set of weights is
+// packed when a batch first has rows for it, so that a layer only ever used on large boards never holds the small
+// tiles' weights; the layer keeps a copy of the model's weights until it has packed every set.
 class ConvLayer {
  public:
-  // Throws StringError for a dilated convolution.
+  // Throws StringError for a dilated convolution. Packs nothing yet.
   ConvLayer(const ConvLayerDesc& desc, const Kernels& kernels);
 
-  // Of the input, only the outside point is written.
+  // Of the input, only the outside point is written. The first call that needs a set of weights packs it, while any
+  // other call that needs it too waits.
   void apply(Workspace& workspace, Tensor& input, Tensor& output, const ConvEpilogue& epilogue = {}) const;
+
+  // The memory of the weights packed so far.
+  size_t packedBytes() const;
 
  private:
   enum class Method { WINOGRAD, POINTWISE, PATCHES };
@@ -39,13 +49,18 @@ class ConvLayer {
 
   // The items that go through one set of products, and their weights.
   struct Packing {
-    std::optional<Tiling> tiling;  // the tiles of Winograd's method, or else the points
-    int numElements;               // the number of products
-    AlignedFloats weights;         // the weights of each panel in turn, as the product kernel wants them
+    Packing(std::optional<Tiling> itemTiling, int itemElements) : tiling(itemTiling), numElements(itemElements) {}
+
+    const std::optional<Tiling> tiling;  // the tiles of Winograd's method, or else the points
+    const int numElements;               // the number of products
+    // The weights of each panel in turn, as the product kernel wants them. Written once, before `isPacked` is set.
+    mutable AlignedFloats weights;
+    mutable std::atomic<bool> isPacked = false;
   };
 
   static Method methodFor(const ConvLayerDesc& desc);
-  Packing pack(const ConvLayerDesc& desc, std::optional<Tiling> tiling, int lanes) const;
+  const float* weightsOf(const Packing& packing) const;
+  void pack(const Packing& packing) const;
   int numItemsOf(Workspace& workspace, const Packing& packing) const;
   int maxChunkItems(const Packing& packing) const;
   void applyPacking(Workspace& workspace, const Packing& packing, const Tensor& input, Tensor& output,
@@ -61,7 +76,10 @@ class ConvLayer {
   int convXSize_;
   int outChannels_;
   int depth_;  // the length of each sum of the products
-  std::vector<Packing> packings_;
+  int lanes_;
+  std::deque<Packing> packings_;  // a deque, since a packing must stay where it was made
+  mutable std::mutex packingMutex_;
+  mutable std::unique_ptr<const ConvLayerDesc> unpacked_;  // the model's layer, until every set is packed
 };
 
 // The same for dense [point][channel] values of which nearly all are 0, as the input features are: its cost follows

@@ -57,7 +57,8 @@ struct ComputeOptions {
 };
 
 // A network with its weights laid out for computing, good for boards of any size. It keeps nothing of the loaded
-// model. Immutable, so the handles of many threads can share it.
+// model, and lays out the weights of each tile size when a board first needs them. Immutable to its users, so the
+// handles of many threads can share it.
 class ComputeContext {
  public:
   // Throws StringError for half precision, for a layout other than NHWC, for a vector width that the processor lacks

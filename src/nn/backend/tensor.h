@@ -18,6 +18,7 @@ class AlignedFloats {
   float* reserve(size_t count);
 
   float* data() const { return data_; }
+  size_t capacity() const { return capacity_; }
 
  private:
   std::unique_ptr<float[]> storage_;
