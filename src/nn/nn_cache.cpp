@@ -25,7 +25,7 @@ NNCacheTable::NNCacheTable(int sizePowerOfTwo, int mutexPoolSizePowerOfTwo)
 uint64_t NNCacheTable::bytesUpFront(int sizePowerOfTwo, int mutexPoolSizePowerOfTwo) {
   const uint64_t numPages = (uint64_t{1} << sizePowerOfTwo) / PAGE_LEN + 1;
   const uint64_t numMutexes = std::min(uint64_t{1} << mutexPoolSizePowerOfTwo, numPages);
-  return numPages * sizeof(std::unique_ptr<Page>) + numMutexes * sizeof(std::mutex);
+  return numPages * sizeof(std::unique_ptr<Page>) + numMutexes * MutexPool::BYTES_PER_MUTEX;
 }
 
 std::mutex& NNCacheTable::mutexOfPage(uint64_t pageIdx) {

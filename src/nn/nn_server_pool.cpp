@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <exception>
-#include <numeric>
 #include <utility>
 
 // A queued request, on the stack of the thread that waits for it.
@@ -35,19 +34,25 @@ class NNServerPool::Waiter {
 };
 
 NNServerPool::NNServerPool(int maxBatchSize, SymmetryChoice symmetryChoice)
-    : maxBatchSize_(maxBatchSize), symmetryChoice_(symmetryChoice) {}
+    : maxBatchSize_(maxBatchSize),
+      doRandomize_(symmetryChoice.doRandomize),
+      defaultSymmetry_(symmetryChoice.defaultSymmetry) {}
 
 void NNServerPool::start(std::vector<std::unique_ptr<NNServer>> servers) {
-  const int numServers = static_cast<int>(servers.size());
+  Slots* slots = slots_;
+  if (slots == nullptr || slots->size != servers.size()) {
+    allSlots_.push_back(std::make_unique<Slots>(servers.size()));
+    slots = allSlots_.back().get();
+  }
+  // A requester that claims a slot now finds the pool stopped and leaves the server alone.
+  for (size_t i = 0; i < servers.size(); i++) slots->slots[i].server = std::move(servers[i]);
   {
     const std::lock_guard lock(mutex_);
-    idleServers_.resize(numServers);
-    std::iota(idleServers_.begin(), idleServers_.end(), 0);
-    servers_ = std::move(servers);
+    slots_ = slots;
     isServing_ = true;
   }
   try {
-    for (int i = 0; i < numServers; i++) threads_.emplace_back([this, i] { serveQueue(i); });
+    for (size_t i = 0; i < slots->size; i++) threads_.emplace_back([this, i] { serveQueue(static_cast<int>(i)); });
   } catch (...) {
     stop();
     throw;
@@ -59,68 +64,103 @@ void NNServerPool::stop() {
     std::unique_lock lock(mutex_);
     isServing_ = false;
     workAvailable_.notify_all();
-    allServersIdle_.wait(lock, [this] { return idleServers_.size() == servers_.size(); });
-    idleServers_.clear();
-    servers_.clear();
+    allServersIdle_.wait(lock, [this] { return numBusy() == 0; });
   }
   for (std::thread& thread : threads_) thread.join();
   threads_.clear();
+  if (Slots* slots = slots_; slots != nullptr) {
+    for (size_t i = 0; i < slots->size; i++) slots->slots[i].server.reset();
+  }
 }
 
 void NNServerPool::serve(NNRequest& request, int& lastServerIdx) {
-  std::unique_lock lock(mutex_);
-  if (!queue_.empty() || !canRunBatch()) {
-    // Nobody needs waking: every server is busy or already called for, and whoever frees one looks at the queue.
-    Waiter waiter(request);
-    queue_.push_back(&waiter);
-    lock.unlock();
-    waiter.waitForAnswer();
-    return;
+  NNRequest* const batch[] = {&request};
+  if (queueLen_ == 0) {
+    Slots* const slots = slots_;
+    int slotIdx = lastServerIdx;
+    if (Slot* slot = tryClaim(slots, slotIdx)) {
+      // The claim comes first, so that stop() either waits for this batch or is seen here.
+      if (isServing_ && slots_ == slots) {
+        lastServerIdx = slotIdx;
+        const std::exception_ptr failure = runClaimed(*slot, batch);
+        if (failure) std::rethrow_exception(failure);
+        return;
+      }
+      release(*slot);
+    }
   }
 
-  NNRequest* const batch[] = {&request};
-  const std::exception_ptr failure = runOnIdleServer(lock, batch, lastServerIdx);
-  const bool othersWait = !queue_.empty();
-  lock.unlock();
-  if (othersWait) workAvailable_.notify_one();
-  if (failure) std::rethrow_exception(failure);
+  Waiter waiter(request);
+  {
+    const std::lock_guard lock(mutex_);
+    queue_.push_back(&waiter);
+    queueLen_ = queue_.size();
+  }
+  // Whoever releases a server after the push sees the queue; a server released before it is seen here.
+  const Slots* slots = slots_;
+  if (slots != nullptr && numBusy() < slots->size) workAvailable_.notify_one();
+  waiter.waitForAnswer();
 }
 
-// Releases the lock while the batch runs.
-std::exception_ptr NNServerPool::runOnIdleServer(std::unique_lock<std::mutex>& lock, std::span<NNRequest* const> batch,
-                                                 int& lastServerIdx) {
-  auto chosen = std::ranges::find(idleServers_, lastServerIdx);
-  if (chosen == idleServers_.end()) --chosen;
-  lastServerIdx = *chosen;
-  idleServers_.erase(chosen);
-  NNServer& server = *servers_[lastServerIdx];
-  const SymmetryChoice choice = symmetryChoice_;
-  lock.unlock();
+size_t NNServerPool::numBusy() const {
+  const Slots* slots = slots_;
+  if (slots == nullptr) return 0;
+  return std::count_if(&slots->slots[0], &slots->slots[slots->size],
+                       [](const Slot& slot) { return slot.isBusy.load(); });
+}
 
+NNServerPool::Slot* NNServerPool::tryClaim(Slots* slots, int& slotIdx) {
+  if (slots == nullptr || slots->size == 0) return nullptr;
+  const auto size = static_cast<int>(slots->size);
+  const int preferredIdx = slotIdx >= 0 && slotIdx < size ? slotIdx : 0;
+  for (int i = 0; i < size; i++) {
+    const int idx = (preferredIdx + i) % size;
+    Slot& slot = slots->slots[idx];
+    if (!slot.isBusy.load(std::memory_order_relaxed) && !slot.isBusy.exchange(true)) {
+      slotIdx = idx;
+      return &slot;
+    }
+  }
+  return nullptr;
+}
+
+void NNServerPool::release(Slot& slot) {
+  slot.isBusy = false;
+  // Whoever queued or began to stop before the release is seen here; whoever did so after sees the server idle.
+  const bool othersWait = queueLen_ > 0;
+  const bool isStopping = !isServing_;
+  if (!othersWait && !isStopping) return;
+  // A thread that found no idle server under the mutex is asleep once the mutex is free.
+  { const std::lock_guard lock(mutex_); }
+  if (othersWait) workAvailable_.notify_one();
+  if (isStopping) allServersIdle_.notify_one();
+}
+
+std::exception_ptr NNServerPool::runClaimed(Slot& slot, std::span<NNRequest* const> batch) {
   std::exception_ptr failure;
   try {
-    server.answer(batch, choice);
+    slot.server->answer(batch, symmetryChoice());
   } catch (...) {
     failure = std::current_exception();
   }
-
-  lock.lock();
-  if (server.hasNetwork() && !failure) {
+  if (slot.server->hasNetwork() && !failure) {
     numRowsProcessed_ += batch.size();
     numBatchesProcessed_++;
   }
-  idleServers_.push_back(lastServerIdx);
-  if (!isServing_) allServersIdle_.notify_one();
+  release(slot);
   return failure;
 }
 
 void NNServerPool::serveQueue(int threadIdx) {
-  int lastServerIdx = threadIdx;
+  int slotIdx = threadIdx;
   std::vector<Waiter*> waiters;
   std::vector<NNRequest*> batch;
   while (true) {
     std::unique_lock lock(mutex_);
-    workAvailable_.wait(lock, [this] { return !isServing_ || (!queue_.empty() && canRunBatch()); });
+    // Under the mutex, a running pool's slots stay those of this start.
+    Slot* slot = nullptr;
+    workAvailable_.wait(
+        lock, [&] { return !isServing_ || (!queue_.empty() && (slot = tryClaim(slots_, slotIdx)) != nullptr); });
     if (!isServing_) return;
 
     waiters.clear();
@@ -129,25 +169,23 @@ void NNServerPool::serveQueue(int threadIdx) {
       waiters.push_back(queue_.front());
       batch.push_back(&queue_.front()->request());
     }
-    const std::exception_ptr failure = runOnIdleServer(lock, batch, lastServerIdx);
+    queueLen_ = queue_.size();
     lock.unlock();
+    const std::exception_ptr failure = runClaimed(*slot, batch);
     for (Waiter* waiter : waiters) waiter->markAnswered(failure);
   }
 }
 
 SymmetryChoice NNServerPool::symmetryChoice() const {
-  const std::lock_guard lock(mutex_);
-  return symmetryChoice_;
+  return {.doRandomize = doRandomize_, .defaultSymmetry = defaultSymmetry_};
 }
 
 void NNServerPool::setDoRandomize(bool doRandomize) {
-  const std::lock_guard lock(mutex_);
-  symmetryChoice_.doRandomize = doRandomize;
+  doRandomize_ = doRandomize;
 }
 
 void NNServerPool::setDefaultSymmetry(int symmetry) {
-  const std::lock_guard lock(mutex_);
-  symmetryChoice_.defaultSymmetry = symmetry;
+  defaultSymmetry_ = symmetry;
 }
 
 void NNServerPool::clearStats() {

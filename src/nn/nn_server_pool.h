@@ -18,6 +18,9 @@
 // A requester that finds a server idle and nobody waiting runs its request on that server itself: with a small network,
 // waking another thread and being woken by it would cost as much as the evaluation. Otherwise it joins a queue, from
 // which the pool's threads take batches, oldest first, without waiting for a batch to fill.
+//
+// Claiming and releasing a server takes no lock: each server has a flag on a cache line of its own, so that requesters
+// that keep to their own servers do not contend. The pool's mutex is for the queue, and for starting and stopping.
 class NNServerPool {
  public:
   NNServerPool(int maxBatchSize, SymmetryChoice symmetryChoice);
@@ -43,22 +46,43 @@ class NNServerPool {
  private:
   class Waiter;
 
-  bool canRunBatch() const { return isServing_ && !idleServers_.empty(); }
-  std::exception_ptr runOnIdleServer(std::unique_lock<std::mutex>& lock, std::span<NNRequest* const> batch,
-                                     int& lastServerIdx);
+  // One server and whether somebody runs a batch on it. A requester claims the flag before it looks at the server.
+  struct alignas(64) Slot {
+    std::atomic<bool> isBusy = false;
+    std::unique_ptr<NNServer> server;
+  };
+  // The slots of one start(), with as many as it had servers.
+  struct Slots {
+    explicit Slots(size_t size) : size(size), slots(std::make_unique<Slot[]>(size)) {}
+    const size_t size;
+    const std::unique_ptr<Slot[]> slots;
+  };
+
+  size_t numBusy() const;
+  // The slot claimed, the preferred one if it is free; null if every server is busy. Sets `slotIdx` to its index.
+  static Slot* tryClaim(Slots* slots, int& slotIdx);
+  // Releases a claimed slot, and wakes whoever waits for a server.
+  void release(Slot& slot);
+  // Runs the batch on a claimed slot and releases it.
+  std::exception_ptr runClaimed(Slot& slot, std::span<NNRequest* const> batch);
   void serveQueue(int threadIdx);
 
   const size_t maxBatchSize_;
-  std::vector<std::unique_ptr<NNServer>> servers_;
   std::vector<std::thread> threads_;
   std::atomic<uint64_t> numRowsProcessed_ = 0;
   std::atomic<uint64_t> numBatchesProcessed_ = 0;
+  std::atomic<bool> doRandomize_;
+  std::atomic<int> defaultSymmetry_;
+
+  // Requesters look at the slots without the mutex, so a start() with another number of servers leaves the earlier
+  // slots in place until the pool dies. Only the controlling thread changes them, while no server runs.
+  std::vector<std::unique_ptr<Slots>> allSlots_;
+  std::atomic<Slots*> slots_ = nullptr;
+  std::atomic<bool> isServing_ = false;  // written under the mutex
+  std::atomic<size_t> queueLen_ = 0;     // likewise
 
   mutable std::mutex mutex_;  // guards what follows; never held while a batch runs
   std::condition_variable workAvailable_;
   std::condition_variable allServersIdle_;
-  bool isServing_ = false;
-  std::vector<int> idleServers_;
   std::deque<Waiter*> queue_;
-  SymmetryChoice symmetryChoice_;
 };

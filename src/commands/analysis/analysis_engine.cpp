@@ -12,6 +12,7 @@
 #include "commands/version_info.h"
 #include "core/global.h"
 #include "core/logger.h"
+#include "core/mutex_pool.h"
 #include "core/setting_need.h"
 #include "play/play_utils.h"
 
@@ -71,7 +72,7 @@ std::optional<std::set<int>> parseTurnsToTerminate(const json& action) {
 // Each analysis thread has a bot, whose own thread searches, and whose mutex pool is most of its memory.
 SettingNeed needOfAnalysisThreads(const AnalysisSettings& settings) {
   const uint64_t numThreads = settings.numAnalysisThreads;
-  const uint64_t botBytes = settings.defaults.params.search.mutexPoolSize * sizeof(std::mutex);
+  const uint64_t botBytes = settings.defaults.params.search.mutexPoolSize * MutexPool::BYTES_PER_MUTEX;
   return {.setting = "numAnalysisThreads = " + std::to_string(numThreads),
           .memoryBytes = numThreads * botBytes,
           .threads = 2 * numThreads + 1};
