@@ -353,8 +353,6 @@ class Search {
   bool shouldSuppressPass(const SearchNode& node, std::span<const SearchChildStats> children) const;
   void discountExploration(std::span<const SearchChildStats> children, size_t bestIdx,
                            std::span<PlaySelectionValue> selections) const;
-  double getReducedPlaySelectionWeight(const SelectionContext& context, const SearchChildStats& child,
-                                       double bestSelectionValue) const;
   void computeLcb(const SearchNode& parent, const SearchChildStats& child, PlaySelectionValue& selection) const;
 
   // search_time.cpp

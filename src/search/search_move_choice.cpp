@@ -164,24 +164,23 @@ bool Search::shouldSuppressPass(const SearchNode& node, std::span<const SearchCh
   });
 }
 
-// Takes from the root's other children the weight that, in hindsight, they were not due.
+// Takes from the root's other children the weight that, in hindsight, they were not due: each keeps the weight at
+// which its selection value comes down to the best child's, and an illegal move none.
 void Search::discountExploration(std::span<const SearchChildStats> children, size_t bestIdx,
                                  std::span<PlaySelectionValue> selections) const {
   const SelectionContext context = makeSelectionContext(*rootNode, *rootNode->nnOutput, children, 1.0);
   const double bestSelectionValue = getExploreSelectionValueOfChild(context, children[bestIdx], nullptr);
   for (size_t i = 0; i < children.size(); i++) {
+    const SearchChildStats& child = children[i];
     if (i == bestIdx || selections[i].visits <= 0) continue;
-    selections[i].value = std::ceil(getReducedPlaySelectionWeight(context, children[i], bestSelectionValue));
+    if (child.prior < 0) {
+      selections[i].value = 0.0;
+      continue;
+    }
+    const double selfUtility = getSelfUtilityWithEndingBonus(context.parent, context.parentOutput, child);
+    selections[i].value = std::ceil(
+        context.getWeightAtSelectionValue(child.prior, selfUtility, bestSelectionValue, child.stats.weightSum));
   }
-}
-
-// The weight at which the child's selection value comes down to the best child's, but no more than it has.
-double Search::getReducedPlaySelectionWeight(const SelectionContext& context, const SearchChildStats& child,
-                                             double bestSelectionValue) const {
-  if (child.prior < 0) return 0.0;
-  const double gap = bestSelectionValue - getSelfUtilityWithEndingBonus(context.parent, context.parentOutput, child);
-  if (gap <= 0) return child.stats.weightSum;
-  return std::clamp(context.getExploration(child.prior) / gap - 1.0, 0.0, child.stats.weightSum);
 }
 
 void Search::computeLcb(const SearchNode& parent, const SearchChildStats& child, PlaySelectionValue& selection) const {
