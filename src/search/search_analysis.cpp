@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "core/errors.h"
-#include "search/search.h"
+#include "search/search_internal.h"
 #include "search/selection.h"
 
 namespace {
@@ -56,14 +56,14 @@ OwnershipStep divideOwnership(const SearchNode& node, double ownWeight, double d
 
 }  // namespace
 
-std::vector<AnalysisData> Search::getAnalysisData(int minMovesToTryToGet, bool includeWeightFactors,
-                                                  int maxPVDepth) const {
+std::vector<AnalysisData> SearchCore::getAnalysisData(int minMovesToTryToGet, bool includeWeightFactors,
+                                                      int maxPVDepth) const {
   if (!rootNode) return {};
   return getAnalysisData(*rootNode, minMovesToTryToGet, includeWeightFactors, maxPVDepth);
 }
 
-std::vector<AnalysisData> Search::getAnalysisData(const SearchNode& node, int minMovesToTryToGet,
-                                                  bool includeWeightFactors, int maxPVDepth) const {
+std::vector<AnalysisData> SearchCore::getAnalysisData(const SearchNode& node, int minMovesToTryToGet,
+                                                      bool includeWeightFactors, int maxPVDepth) const {
   auto lock = lockNode(node);
   const auto selections = getPlaySelectionValuesAlreadyLocked(node, {.alwaysComputeLcb = true});
   if (selections.empty()) return {};
@@ -103,8 +103,8 @@ std::vector<AnalysisData> Search::getAnalysisData(const SearchNode& node, int mi
 }
 
 // The values shown for any move of this node that has no weight yet.
-AnalysisData Search::getUntriedMoveData(const SearchNode& node, const NNOutput& output,
-                                        double policyProbMassVisited) const {
+AnalysisData SearchCore::getUntriedMoveData(const SearchNode& node, const NNOutput& output,
+                                            double policyProbMassVisited) const {
   const ParentEstimate parent =
       getFpuValueForChildrenAssumeVisited(node, output, /*asRoot=*/true, policyProbMassVisited);
   AnalysisData data{.utility = parent.fpuValue,
@@ -121,8 +121,8 @@ AnalysisData Search::getUntriedMoveData(const SearchNode& node, const NNOutput& 
   return data;
 }
 
-AnalysisData Search::getAnalysisDataOfSingleChild(const SearchNode* child, Loc move, double policyPrior,
-                                                  const AnalysisData& untried, int maxPVDepth) const {
+AnalysisData SearchCore::getAnalysisDataOfSingleChild(const SearchNode* child, Loc move, double policyPrior,
+                                                      const AnalysisData& untried, int maxPVDepth) const {
   const NodeStats stats = child ? child->getStats() : NodeStats{};
   AnalysisData data = untried;
   data.move = move;
@@ -146,7 +146,7 @@ AnalysisData Search::getAnalysisDataOfSingleChild(const SearchNode* child, Loc m
 }
 
 // Begins with firstMove unless that is the null location, and appends nothing if it has no child.
-void Search::appendPV(AnalysisData& data, const SearchNode* start, Loc firstMove, int maxDepth) const {
+void SearchCore::appendPV(AnalysisData& data, const SearchNode* start, Loc firstMove, int maxDepth) const {
   const SearchNode* node = start;
   for (int depth = 0; node && depth < maxDepth; depth++) {
     const auto selections = getPlaySelectionValues(*node, 1.0, /*allowDirectPolicyMoves=*/false);
@@ -160,7 +160,7 @@ void Search::appendPV(AnalysisData& data, const SearchNode* start, Loc firstMove
   }
 }
 
-std::vector<double> Search::getAverageTreeOwnership(double ownershipMinWeight, const SearchNode* node) const {
+std::vector<double> SearchCore::getAverageTreeOwnership(double ownershipMinWeight, const SearchNode* node) const {
   if (!alwaysIncludeOwnerMap) {
     throw StringError("Called Search::getAverageTreeOwnership when alwaysIncludeOwnerMap is false");
   }

@@ -5,7 +5,7 @@
 
 #include "core/fancy_math.h"
 #include "search/distribution_table.h"
-#include "search/search.h"
+#include "search/search_internal.h"
 #include "search/selection.h"
 #include "search/subtree_value_bias_table.h"
 
@@ -124,13 +124,13 @@ double getValueBias(const SearchNode& node, const SearchParams& params) {
 }  // namespace
 
 // The node's mutex is held.
-void Search::addCurrentNNOutputAsLeafValue(SearchNode& node) const {
+void SearchCore::addCurrentNNOutputAsLeafValue(SearchNode& node) const {
   const double utility = node.ownValue.utility + getValueBias(node, searchParams);
   node.addLeafValue(LeafValue::of(*node.nnOutput), utility, node.ownValue.weight);
 }
 
-void Search::recomputeNodeStats(SearchNode& node, NodeView& view, std::vector<SearchChildStats>& statsBuf,
-                                bool endsPlayout) const {
+void SearchCore::recomputeNodeStats(SearchNode& node, NodeView& view, std::vector<SearchChildStats>& statsBuf,
+                                    bool endsPlayout) const {
   auto nodeLock = lockNode(node);
   view.take(node);
   nodeLock.unlock();
@@ -138,8 +138,8 @@ void Search::recomputeNodeStats(SearchNode& node, NodeView& view, std::vector<Se
 }
 
 // Several threads may recompute one node at once, each from its own copy of the children; the last to finish stands.
-void Search::backUpFromView(SearchNode& node, const NodeView& view, std::vector<SearchChildStats>& statsBuf,
-                            bool endsPlayout) const {
+void SearchCore::backUpFromView(SearchNode& node, const NodeView& view, std::vector<SearchChildStats>& statsBuf,
+                                bool endsPlayout) const {
   readChildStats(view.children, node, *view.output, statsBuf);
   const SearchNode::OwnValue own = view.own;
   const LeafValue ownSample = LeafValue::of(*view.output);
@@ -162,7 +162,8 @@ void Search::backUpFromView(SearchNode& node, const NodeView& view, std::vector<
 }
 
 // Sets each child's weight in its parent's values, and returns their sum.
-double Search::weighChildren(std::span<SearchChildStats> children, double totalChildWeight, bool hasRootNoise) const {
+double SearchCore::weighChildren(std::span<SearchChildStats> children, double totalChildWeight,
+                                 bool hasRootNoise) const {
   double totalWeight = totalChildWeight;
   WeightTrim trim;
   if (searchParams.useNoisePruning) {
@@ -176,7 +177,7 @@ double Search::weighChildren(std::span<SearchChildStats> children, double totalC
   return totalWeight;
 }
 
-void Search::recursivelyRecomputeStats() {
+void SearchCore::recursivelyRecomputeStats() {
   NodeView view;
   std::vector<SearchChildStats> statsBuf;
   forEachNodeBottomUp(*rootNode, [&](SearchNode& node) {

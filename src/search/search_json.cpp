@@ -94,10 +94,11 @@ bool Search::getAnalysisJson(const Board& board, const BoardHistory& history, co
   }
   out["moveInfos"] = std::move(moveInfos);
 
-  const auto values = rootNode ? getNodeValues(*rootNode) : std::nullopt;
+  const SearchNode* root = getRootNode();
+  const auto values = root ? getNodeValues(*root) : std::nullopt;
   if (!values) return false;
   out["rootInfo"] = writer.rootInfo(*values);
   if (options.includePolicy) out["policy"] = getRootNNOutput()->policyProbs.values();
-  if (options.includeOwnership) out["ownership"] = writer.getJsonOwnershipMap(rootNode.get());
+  if (options.includeOwnership) out["ownership"] = writer.getJsonOwnershipMap(root);
   return true;
 }

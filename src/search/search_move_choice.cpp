@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "search/search.h"
+#include "search/search_internal.h"
 #include "search/selection.h"
 
 namespace {
@@ -57,7 +57,7 @@ double entropyTerm(double probability) {
 
 }  // namespace
 
-Loc Search::getChosenMoveLoc() {
+Loc SearchCore::getChosenMoveLoc() {
   const std::vector<PlaySelectionValue> selections = getPlaySelectionValues(0.0);
   if (selections.empty()) return Board::NULL_LOC;
   std::vector<double> values(selections.size());
@@ -65,7 +65,7 @@ Loc Search::getChosenMoveLoc() {
   return selections[chooseIndexWithTemperature(nonSearchRand_, values, getChosenMoveTemperature())].move;
 }
 
-int Search::chooseIndexWithTemperature(Rand& rand, std::span<const double> values, double temperature) {
+int SearchCore::chooseIndexWithTemperature(Rand& rand, std::span<const double> values, double temperature) {
   const auto largest = std::ranges::max_element(values);
   if (temperature <= MAX_GREEDY_TEMPERATURE) return static_cast<int>(largest - values.begin());
 
@@ -80,20 +80,20 @@ int Search::chooseIndexWithTemperature(Rand& rand, std::span<const double> value
   return static_cast<int>(std::min(chosen - runningTotals.begin(), std::ssize(values) - 1));
 }
 
-std::vector<PlaySelectionValue> Search::getPlaySelectionValues(double scaleMaxToAtLeast) const {
+std::vector<PlaySelectionValue> SearchCore::getPlaySelectionValues(double scaleMaxToAtLeast) const {
   if (!rootNode) return {};
   return getPlaySelectionValues(*rootNode, scaleMaxToAtLeast, /*allowDirectPolicyMoves=*/true);
 }
 
-std::vector<PlaySelectionValue> Search::getPlaySelectionValues(const SearchNode& node, double scaleMaxToAtLeast,
-                                                               bool allowDirectPolicyMoves) const {
+std::vector<PlaySelectionValue> SearchCore::getPlaySelectionValues(const SearchNode& node, double scaleMaxToAtLeast,
+                                                                   bool allowDirectPolicyMoves) const {
   const auto lock = lockNode(node);
   return getPlaySelectionValuesAlreadyLocked(
       node, {.scaleMaxToAtLeast = scaleMaxToAtLeast, .allowDirectPolicyMoves = allowDirectPolicyMoves});
 }
 
-std::vector<PlaySelectionValue> Search::getPlaySelectionValuesAlreadyLocked(const SearchNode& node,
-                                                                            const PlaySelectionOptions& options) const {
+std::vector<PlaySelectionValue> SearchCore::getPlaySelectionValuesAlreadyLocked(
+    const SearchNode& node, const PlaySelectionOptions& options) const {
   std::vector<PlaySelectionValue> selections;
   if (!node.children.empty()) {
     selections = getChildSelectionValues(node, options.alwaysComputeLcb);
@@ -111,7 +111,8 @@ std::vector<PlaySelectionValue> Search::getPlaySelectionValuesAlreadyLocked(cons
   return selections;
 }
 
-std::vector<PlaySelectionValue> Search::getChildSelectionValues(const SearchNode& node, bool alwaysComputeLcb) const {
+std::vector<PlaySelectionValue> SearchCore::getChildSelectionValues(const SearchNode& node,
+                                                                    bool alwaysComputeLcb) const {
   std::vector<SearchChildStats> children;
   snapshotChildren(node, children);
   const bool suppressPass = shouldSuppressPass(node, children);
@@ -133,7 +134,7 @@ std::vector<PlaySelectionValue> Search::getChildSelectionValues(const SearchNode
   return selections;
 }
 
-std::vector<PlaySelectionValue> Search::getDirectPolicyMoves() const {
+std::vector<PlaySelectionValue> SearchCore::getDirectPolicyMoves() const {
   const NNPolicy& policy = rootNode->nnOutput->getPolicyProbsMaybeNoised();
   std::vector<PlaySelectionValue> selections;
   for (int idx = 0; idx < std::ssize(policy.values()); idx++) {
@@ -150,7 +151,7 @@ std::vector<PlaySelectionValue> Search::getDirectPolicyMoves() const {
 }
 
 // Under territory scoring the dame are worth nothing, but human opponents expect them to be filled.
-bool Search::shouldSuppressPass(const SearchNode& node, std::span<const SearchChildStats> children) const {
+bool SearchCore::shouldSuppressPass(const SearchNode& node, std::span<const SearchChildStats> children) const {
   if (!searchParams.fillDameBeforePass || !isRoot(node) || rootHistory.rules.scoringRule != ScoringRule::TERRITORY ||
       rootHistory.encorePhase != 0 || !node.nnOutput->whiteOwnerMap) {
     return false;
@@ -164,27 +165,27 @@ bool Search::shouldSuppressPass(const SearchNode& node, std::span<const SearchCh
   });
 }
 
-// Takes from the root's other children the weight that, in hindsight, they were not due.
-void Search::discountExploration(std::span<const SearchChildStats> children, size_t bestIdx,
-                                 std::span<PlaySelectionValue> selections) const {
+// Takes from the root's other children the weight that, in hindsight, they were not due: each keeps the weight at
+// which its selection value comes down to the best child's, and an illegal move none.
+void SearchCore::discountExploration(std::span<const SearchChildStats> children, size_t bestIdx,
+                                     std::span<PlaySelectionValue> selections) const {
   const SelectionContext context = makeSelectionContext(*rootNode, *rootNode->nnOutput, children, 1.0);
   const double bestSelectionValue = getExploreSelectionValueOfChild(context, children[bestIdx], nullptr);
   for (size_t i = 0; i < children.size(); i++) {
+    const SearchChildStats& child = children[i];
     if (i == bestIdx || selections[i].visits <= 0) continue;
-    selections[i].value = std::ceil(getReducedPlaySelectionWeight(context, children[i], bestSelectionValue));
+    if (child.prior < 0) {
+      selections[i].value = 0.0;
+      continue;
+    }
+    const double selfUtility = getSelfUtilityWithEndingBonus(context.parent, context.parentOutput, child);
+    selections[i].value = std::ceil(
+        context.getWeightAtSelectionValue(child.prior, selfUtility, bestSelectionValue, child.stats.weightSum));
   }
 }
 
-// The weight at which the child's selection value comes down to the best child's, but no more than it has.
-double Search::getReducedPlaySelectionWeight(const SelectionContext& context, const SearchChildStats& child,
-                                             double bestSelectionValue) const {
-  if (child.prior < 0) return 0.0;
-  const double gap = bestSelectionValue - getSelfUtilityWithEndingBonus(context.parent, context.parentOutput, child);
-  if (gap <= 0) return child.stats.weightSum;
-  return std::clamp(context.getExploration(child.prior) / gap - 1.0, 0.0, child.stats.weightSum);
-}
-
-void Search::computeLcb(const SearchNode& parent, const SearchChildStats& child, PlaySelectionValue& selection) const {
+void SearchCore::computeLcb(const SearchNode& parent, const SearchChildStats& child,
+                            PlaySelectionValue& selection) const {
   const NodeStats& stats = child.stats;
   const double sampleSize = stats.weightSqSum > 0 ? stats.effectiveSampleSize() : 0.0;
   if (std::round(sampleSize) < MIN_LCB_SAMPLE_SIZE) {
@@ -199,7 +200,7 @@ void Search::computeLcb(const SearchNode& parent, const SearchChildStats& child,
   selection.lcb = getSelfUtilityWithEndingBonus(parent, *parent.nnOutput, child) - selection.radius;
 }
 
-std::optional<PolicySurpriseAndEntropy> Search::getPolicySurpriseAndEntropy() const {
+std::optional<PolicySurpriseAndEntropy> SearchCore::getPolicySurpriseAndEntropy() const {
   if (!rootNode) return std::nullopt;
   auto lock = lockNode(*rootNode);
   const auto selections = getPlaySelectionValuesAlreadyLocked(*rootNode, {.allowDirectPolicyMoves = true});
@@ -226,6 +227,6 @@ std::optional<PolicySurpriseAndEntropy> Search::getPolicySurpriseAndEntropy() co
   return result;
 }
 
-double Search::getPolicySurprise() const {
+double SearchCore::getPolicySurprise() const {
   return getPolicySurpriseAndEntropy().value_or(PolicySurpriseAndEntropy{}).surprise;
 }

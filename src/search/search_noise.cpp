@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "core/errors.h"
-#include "search/search.h"
+#include "search/search_internal.h"
 
 namespace {
 
@@ -40,7 +40,7 @@ void favourHint(std::span<float> policy, int hintIdx) {
 }  // namespace
 
 // Half of the concentration is spread evenly, and half goes to the moves whose priors stand out.
-std::vector<double> Search::computeDirichletAlphaDistribution(std::span<const float> policy) {
+std::vector<double> SearchCore::computeDirichletAlphaDistribution(std::span<const float> policy) {
   std::vector<double> alpha(policy.size(), -1.0);
   const auto forEachLegal = [&](auto visit) {
     for (size_t i = 0; i < policy.size(); i++) {
@@ -69,7 +69,7 @@ std::vector<double> Search::computeDirichletAlphaDistribution(std::span<const fl
   return alpha;
 }
 
-void Search::addDirichletNoise(const SearchParams& params, Rand& rand, std::span<float> policy) {
+void SearchCore::addDirichletNoise(const SearchParams& params, Rand& rand, std::span<float> policy) {
   std::vector<double> noise = computeDirichletAlphaDistribution(policy);
   double sum = 0.0;
   for (size_t i = 0; i < policy.size(); i++) {
@@ -86,7 +86,7 @@ void Search::addDirichletNoise(const SearchParams& params, Rand& rand, std::span
   }
 }
 
-void Search::maybeRecomputeExistingNNOutput(Rand& rand, std::shared_ptr<const NNOutput>& rootOutput) const {
+void SearchCore::maybeRecomputeExistingNNOutput(Rand& rand, std::shared_ptr<const NNOutput>& rootOutput) const {
   const SearchParams& params = searchParams;
   const bool hasTemperature = params.rootPolicyTemperature != 1.0 || params.rootPolicyTemperatureEarly != 1.0;
   if (!params.rootNoiseEnabled && !hasTemperature && rootHintLoc == Board::NULL_LOC) return;

@@ -9,11 +9,11 @@
 #include "nn/nn_evaluator.h"
 #include "nn/score_value.h"
 #include "nn/symmetry.h"
-#include "search/search.h"
+#include "search/search_internal.h"
 #include "search/search_thread.h"
 #include "search/subtree_value_bias_table.h"
 
-void Search::runSinglePlayout(SearchThread& thread, double upperBoundVisitsLeft) {
+void SearchCore::runSinglePlayout(SearchThread& thread, double upperBoundVisitsLeft) {
   thread.upperBoundVisitsLeft = upperBoundVisitsLeft;
 
   SearchNode* node = rootNode.get();
@@ -39,12 +39,12 @@ void Search::runSinglePlayout(SearchThread& thread, double upperBoundVisitsLeft)
   thread.history = rootHistory;
 }
 
-bool Search::isTerminal(const SearchThread& thread, const SearchNode& node) const {
+bool SearchCore::isTerminal(const SearchThread& thread, const SearchNode& node) const {
   if (!thread.history.isGameFinished || isRoot(node)) return false;
   return !(searchParams.conservativePass && thread.depth() == 1 && node.prevMoveLoc == Board::PASS_LOC);
 }
 
-void Search::addTerminalValue(const BoardHistory& history, SearchNode& node) const {
+void SearchCore::addTerminalValue(const BoardHistory& history, SearchNode& node) const {
   LeafValue value;
   if (history.isNoResult) {
     value.noResult = 1.0;
@@ -58,7 +58,7 @@ void Search::addTerminalValue(const BoardHistory& history, SearchNode& node) con
   node.addLeafValue(value, getUtility(value), weighsByUncertainty() ? searchParams.uncertaintyMaxWeight : 1.0);
 }
 
-EvalInputParams Search::getEvalInputParams(Player pla) const {
+EvalInputParams SearchCore::getEvalInputParams(Player pla) const {
   double advantage = searchParams.playoutDoublingAdvantage;
   if (advantage != 0 && getPlayoutDoublingAdvantagePla() == opponentOf(pla)) advantage = -advantage;
   return {.drawEquivalentWinsForWhite = searchParams.drawEquivalentWinsForWhite,
@@ -68,7 +68,7 @@ EvalInputParams Search::getEvalInputParams(Player pla) const {
           .avoidQXVDaggerHack = pla == searchParams.avoidQXVDaggerHackPla};
 }
 
-std::shared_ptr<const NNOutput> Search::evaluateRootSymmetries(SearchThread& thread) const {
+std::shared_ptr<const NNOutput> SearchCore::evaluateRootSymmetries(SearchThread& thread) const {
   std::array<int, SymmetryHelpers::NUM_SYMMETRIES> symmetries;
   std::iota(symmetries.begin(), symmetries.end(), 0);
   const int numSamples = std::min(searchParams.rootNumSymmetriesToSample, SymmetryHelpers::NUM_SYMMETRIES);
@@ -88,7 +88,7 @@ std::shared_ptr<const NNOutput> Search::evaluateRootSymmetries(SearchThread& thr
 
 // Returns the child to go on to, which then carries the playout's virtual loss, or null once the node has been given a
 // leaf value.
-SearchNode* Search::playoutDescend(SearchThread& thread, SearchNode& node) {
+SearchNode* SearchCore::playoutDescend(SearchThread& thread, SearchNode& node) {
   if (isTerminal(thread, node)) {
     addTerminalValue(thread.history, node);
     return nullptr;
@@ -107,7 +107,7 @@ SearchNode* Search::playoutDescend(SearchThread& thread, SearchNode& node) {
   return nullptr;
 }
 
-void Search::initNodeNNOutput(SearchThread& thread, SearchNode& node, bool skipCache) const {
+void SearchCore::initNodeNNOutput(SearchThread& thread, SearchNode& node, bool skipCache) const {
   if (isRoot(node) && searchParams.rootNumSymmetriesToSample > 1) {
     return adoptNNOutput(thread, node, evaluateRootSymmetries(thread));
   }
@@ -118,7 +118,7 @@ void Search::initNodeNNOutput(SearchThread& thread, SearchNode& node, bool skipC
 }
 
 // The first visit of this search to a node that an earlier one evaluated, perhaps not as a root.
-void Search::renewNode(SearchThread& thread, SearchNode& node) const {
+void SearchCore::renewNode(SearchThread& thread, SearchNode& node) const {
   const bool needsRootEvaluation =
       isRoot(node) && (!node.nnOutput->whiteOwnerMap || searchParams.rootNumSymmetriesToSample > 1 ||
                        (searchParams.conservativePass && thread.history.passWouldEndGame(thread.board, thread.pla)));
@@ -129,7 +129,7 @@ void Search::renewNode(SearchThread& thread, SearchNode& node) const {
   }
 }
 
-void Search::adoptNNOutput(SearchThread& thread, SearchNode& node, std::shared_ptr<const NNOutput> output) const {
+void SearchCore::adoptNNOutput(SearchThread& thread, SearchNode& node, std::shared_ptr<const NNOutput> output) const {
   if (isRoot(node)) maybeRecomputeExistingNNOutput(thread.rand, output);
   node.ownValue = getOwnValue(*output);
   node.nnOutput = std::move(output);
@@ -138,8 +138,8 @@ void Search::adoptNNOutput(SearchThread& thread, SearchNode& node, std::shared_p
 }
 
 // A policy offers an illegal move only if it belongs to another position with the same cache key.
-Search::Choice Search::chooseLegalMove(SearchThread& thread, SearchNode& node,
-                                       std::unique_lock<std::mutex>& nodeLock) const {
+SearchCore::Choice SearchCore::chooseLegalMove(SearchThread& thread, SearchNode& node,
+                                               std::unique_lock<std::mutex>& nodeLock) const {
   const auto isIllegal = [&thread](Choice choice) {
     return choice.move != Board::NULL_LOC && !thread.history.isLegal(thread.board, choice.move, thread.pla);
   };
@@ -153,7 +153,7 @@ Search::Choice Search::chooseLegalMove(SearchThread& thread, SearchNode& node,
   return isIllegal(choice) ? Choice{} : choice;
 }
 
-SearchNode& Search::enterChild(SearchThread& thread, SearchNode& node, Choice choice) {
+SearchNode& SearchCore::enterChild(SearchThread& thread, SearchNode& node, Choice choice) {
   if (!choice.child) {
     const uint32_t lockIdx = thread.rand.nextUInt(mutexPool_.getNumMutexes());
     choice.child = &node.addChild(choice.move, lockIdx);

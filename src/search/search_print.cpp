@@ -7,7 +7,7 @@
 
 #include "core/global.h"
 #include "game/location.h"
-#include "search/search.h"
+#include "search/search_internal.h"
 #include "search/selection.h"
 
 namespace {
@@ -71,22 +71,22 @@ std::string prefixStep(Loc move, const Board& board) {
 
 }  // namespace
 
-void Search::printPV(std::ostream& out, std::span<const Loc> moves) const {
+void SearchCore::printPV(std::ostream& out, std::span<const Loc> moves) const {
   while (!moves.empty() && moves.front() == Board::NULL_LOC) moves = moves.subspan(1);
   AnalysisData{.pv = {moves.begin(), moves.end()}}.writePV(out, rootBoard);
 }
 
-void Search::printPV(std::ostream& out, const SearchNode* start, int maxDepth) const {
+void SearchCore::printPV(std::ostream& out, const SearchNode* start, int maxDepth) const {
   printPVForMove(out, start, Board::NULL_LOC, maxDepth);
 }
 
-void Search::printPVForMove(std::ostream& out, const SearchNode* start, Loc move, int maxDepth) const {
+void SearchCore::printPVForMove(std::ostream& out, const SearchNode* start, Loc move, int maxDepth) const {
   AnalysisData data;
   appendPV(data, start, move, maxDepth);
   data.writePV(out, rootBoard);
 }
 
-void Search::printRootEndingScoreValueBonus(std::ostream& out) const {
+void SearchCore::printRootEndingScoreValueBonus(std::ostream& out) const {
   if (!rootNode) return;
   const auto lock = lockNode(*rootNode);
   if (rootNode->children.empty() || !rootNode->nnOutput->whiteOwnerMap) return;
@@ -106,21 +106,21 @@ void Search::printRootEndingScoreValueBonus(std::ostream& out) const {
   }
 }
 
-void Search::printRootOwnershipMap(std::ostream& out, Player perspective) const {
+void SearchCore::printRootOwnershipMap(std::ostream& out, Player perspective) const {
   const auto output = getRootNNOutput();
   if (!output || !output->whiteOwnerMap) return;
   const Player side = sideOf(perspective, rootPla);
   printGrid(out, rootBoard, [&](int x, int y) { return 100.0 * fromSideOf(side, output->whiteOwnerMap->atXY(x, y)); });
 }
 
-void Search::printRootPolicyMap(std::ostream& out) const {
+void SearchCore::printRootPolicyMap(std::ostream& out) const {
   const auto output = getRootNNOutput();
   if (!output) return;
   printGrid(out, rootBoard, [&](int x, int y) { return 100.0f * output->getPolicyProbsMaybeNoised().atXY(x, y); });
 }
 
-void Search::printTree(std::ostream& out, const SearchNode* start, const TreePrintOptions& options,
-                       Player perspective) const {
+void SearchCore::printTree(std::ostream& out, const SearchNode* start, const TreePrintOptions& options,
+                           Player perspective) const {
   if (!start) return;
   perspective = sideOf(perspective, start->nextPla);
   const Loc startMove = isRoot(*start) ? Board::NULL_LOC : start->prevMoveLoc;

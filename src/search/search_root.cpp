@@ -6,7 +6,7 @@
 #include "core/errors.h"
 #include "core/fancy_math.h"
 #include "nn/nn_evaluator.h"
-#include "search/search.h"
+#include "search/search_internal.h"
 #include "search/selection.h"
 #include "search/subtree_value_bias_table.h"
 
@@ -24,7 +24,7 @@ bool hasKeptPassing(const std::vector<Move>& moves, Player pla) {
 
 }  // namespace
 
-void Search::beginSearch(bool pondering) {
+void SearchCore::beginSearch(bool pondering) {
   if (nnXLen < rootBoard.x_size || nnYLen < rootBoard.y_size) {
     throw StringError("Search got from NNEval nnXLen = " + std::to_string(nnXLen) +
                       " nnYLen = " + std::to_string(nnYLen) + " but was asked to search board with larger x or y size");
@@ -53,7 +53,7 @@ void Search::beginSearch(bool pondering) {
   if (usesValueBias) subtreeValueBiasTable_->clearUnusedSynchronous();
 }
 
-void Search::choosePlaThatSearchIsFor(bool pondering) {
+void SearchCore::choosePlaThatSearchIsFor(bool pondering) {
   if (!pondering) plaThatSearchIsFor_ = rootPla;
   if (plaThatSearchIsFor_ == C_EMPTY) plaThatSearchIsFor_ = opponentOf(rootPla);
 
@@ -63,7 +63,7 @@ void Search::choosePlaThatSearchIsFor(bool pondering) {
   plaThatSearchIsForLastSearch_ = plaThatSearchIsFor_;
 }
 
-void Search::computeRootValues() {
+void SearchCore::computeRootValues() {
   rootBoard.calculateArea(rootSafeArea, {.multiStoneSuicideLegal = rootHistory.rules.multiStoneSuicideLegal});
 
   const double expectedScore = getExpectedRootScore();
@@ -76,7 +76,7 @@ void Search::computeRootValues() {
   if (antiMirror_.mirroringPla() != oldMirroringPla) clearSearch();
 }
 
-double Search::getExpectedRootScore() {
+double SearchCore::getExpectedRootScore() {
   if (rootNode && rootNode->stats.visits > 0 && rootNode->stats.weightSum > 0) return rootNode->stats.scoreMean();
   NNResultBuf buf;
   nnEvaluator->evaluate(rootBoard, rootHistory, rootPla, getEvalInputParams(rootPla), buf, /*skipCache=*/false,
@@ -84,7 +84,7 @@ double Search::getExpectedRootScore() {
   return buf.result->whiteScoreMean;
 }
 
-void Search::computeNormToTApproxTable() {
+void SearchCore::computeNormToTApproxTable() {
   if (normToTApproxZ_ == searchParams.lcbStdevs && !normToTApproxTable_.empty()) return;
   normToTApproxZ_ = searchParams.lcbStdevs;
   normToTApproxTable_.clear();
@@ -93,7 +93,7 @@ void Search::computeNormToTApproxTable() {
   }
 }
 
-void Search::pruneKeptRoot() {
+void SearchCore::pruneKeptRoot() {
   SearchNode& root = *rootNode;
   const auto isRefused = [this](const auto& child) { return !isAllowedRootMove(child->prevMoveLoc); };
   for (const auto& child : root.children) {
@@ -109,12 +109,12 @@ void Search::pruneKeptRoot() {
   recomputeNodeStats(root, view, statsBuf, /*endsPlayout=*/false);
 }
 
-bool Search::isAllowedRootMove(Loc loc) const {
+bool SearchCore::isAllowedRootMove(Loc loc) const {
   const bool isUseless = searchParams.rootPruneUselessMoves && loc != Board::PASS_LOC && isPlayer(rootSafeArea[loc]);
   return !(isUseless && hasKeptPassing(rootHistory.moveHistory, opponentOf(rootPla)));
 }
 
-void Search::removeSubtreeValueBias(SearchNode& top) {
+void SearchCore::removeSubtreeValueBias(SearchNode& top) {
   if (searchParams.subtreeValueBiasFactor == 0) return;
   forEachNodeBottomUp(top, [share = searchParams.subtreeValueBiasFreeProp](const SearchNode& node) {
     if (!node.subtreeValueBiasTableEntry) return;

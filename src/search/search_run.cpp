@@ -8,7 +8,7 @@
 #include "core/clock_timer.h"
 #include "core/logger.h"
 #include "core/thread_group.h"
-#include "search/search.h"
+#include "search/search_internal.h"
 #include "search/search_thread.h"
 
 namespace {
@@ -46,10 +46,11 @@ std::string describeSearchFailure(const std::string& subject, const std::excepti
 }
 
 // What the threads of one search share.
-class Search::Run {
+class SearchCore::Run {
  public:
   // The root must have been prepared, after `timer` was started.
-  Run(Search& search, const SearchRequest& request, ClockTimer timer, Logger& logger, std::atomic<bool>& shouldStopNow)
+  Run(SearchCore& search, const SearchRequest& request, ClockTimer timer, Logger& logger,
+      std::atomic<bool>& shouldStopNow)
       : search_(search),
         timeControls_(request.timeControls),
         timer_(timer),
@@ -120,7 +121,7 @@ class Search::Run {
            std::to_string(search_.numSearchesBegun_);
   }
 
-  Search& search_;
+  SearchCore& search_;
   const TimeControls& timeControls_;
   const ClockTimer timer_;
   Logger& logger_;
@@ -137,20 +138,20 @@ class Search::Run {
   std::atomic<double> upperBoundVisitsLeftDueToTime_ = UNBOUNDED;
 };
 
-void Search::runWholeSearch(Logger& logger, std::atomic<bool>& shouldStopNow, const SearchRequest& request) {
+void SearchCore::runWholeSearch(Logger& logger, std::atomic<bool>& shouldStopNow, const SearchRequest& request) {
   const ClockTimer timer;
   beginSearch(request.pondering);
   if (request.onSearchBegun) request.onSearchBegun();
   Run(*this, request, timer, logger, shouldStopNow).runThreads();
 }
 
-void Search::runWholeSearch(Player movePla, Logger& logger, bool pondering) {
+void SearchCore::runWholeSearch(Player movePla, Logger& logger, bool pondering) {
   if (movePla != rootPla) setPlayerAndClearHistory(movePla);
   std::atomic<bool> shouldStopNow = false;
   runWholeSearch(logger, shouldStopNow, {.pondering = pondering});
 }
 
-Loc Search::runWholeSearchAndGetMove(Player movePla, Logger& logger, bool pondering) {
+Loc SearchCore::runWholeSearchAndGetMove(Player movePla, Logger& logger, bool pondering) {
   runWholeSearch(movePla, logger, pondering);
   return getChosenMoveLoc();
 }

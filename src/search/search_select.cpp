@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "search/search.h"
+#include "search/search_internal.h"
 #include "search/search_thread.h"
 #include "search/selection.h"
 
@@ -49,8 +49,8 @@ double getUtilityStdevFactor(const NodeStats& stats, const SearchParams& params)
 
 // Ties go to the earlier child, and to a child over a new move. The mutex is released while the children are compared,
 // so another thread may meanwhile have made the new move's child, which is then the choice.
-Search::Choice Search::selectBestChildToDescend(SearchThread& thread, SearchNode& node,
-                                                std::unique_lock<std::mutex>& nodeLock) const {
+SearchCore::Choice SearchCore::selectBestChildToDescend(SearchThread& thread, SearchNode& node,
+                                                        std::unique_lock<std::mutex>& nodeLock) const {
   NodeView& view = thread.viewAt(thread.depth());
   view.take(node);
   if (!node.bestNewMove) node.bestNewMove = findBestNewMove(thread, node);
@@ -78,9 +78,9 @@ Search::Choice Search::selectBestChildToDescend(SearchThread& thread, SearchNode
   return best;
 }
 
-SelectionContext Search::makeSelectionContext(const SearchNode& parent, const NNOutput& parentOutput,
-                                              std::span<const SearchChildStats> children,
-                                              double policyProbMassVisited) const {
+SelectionContext SearchCore::makeSelectionContext(const SearchNode& parent, const NNOutput& parentOutput,
+                                                  std::span<const SearchChildStats> children,
+                                                  double policyProbMassVisited) const {
   const ParentEstimate estimate =
       getFpuValueForChildrenAssumeVisited(parent, parentOutput, isRoot(parent), policyProbMassVisited);
   const double totalChildWeight = getTotalChildWeight(children);
@@ -102,8 +102,8 @@ SelectionContext Search::makeSelectionContext(const SearchNode& parent, const NN
 }
 
 // An untried move is assumed to be worse than its parent, and the more so the more of the policy has been tried.
-ParentEstimate Search::getFpuValueForChildrenAssumeVisited(const SearchNode& node, const NNOutput& output, bool asRoot,
-                                                           double policyProbMassVisited) const {
+ParentEstimate SearchCore::getFpuValueForChildrenAssumeVisited(const SearchNode& node, const NNOutput& output,
+                                                               bool asRoot, double policyProbMassVisited) const {
   const SearchParams& params = searchParams;
   const NodeStats stats = node.getStats();
   double parentUtility = stats.utility();
@@ -126,7 +126,7 @@ ParentEstimate Search::getFpuValueForChildrenAssumeVisited(const SearchNode& nod
 }
 
 // The first move of the highest prior. The answer changes only with the node's children, its policy and the search.
-SearchNode::NewMove Search::findBestNewMove(SearchThread& thread, const SearchNode& node) const {
+SearchNode::NewMove SearchCore::findBestNewMove(SearchThread& thread, const SearchNode& node) const {
   const std::vector<int>& avoidUntil = thread.pla == P_BLACK ? avoidMoveUntilByLocBlack_ : avoidMoveUntilByLocWhite_;
   const auto mayTry = [&](Loc move) {
     if (move < std::ssize(avoidUntil) && thread.depth() < avoidUntil[move]) return false;
@@ -151,7 +151,7 @@ SearchNode::NewMove Search::findBestNewMove(SearchThread& thread, const SearchNo
   return best;
 }
 
-double Search::getNewMoveSelectionValue(SearchThread& thread, const SelectionContext& context, float prior) const {
+double SearchCore::getNewMoveSelectionValue(SearchThread& thread, const SelectionContext& context, float prior) const {
   double selfUtility = context.selfFpuValue;
   if (isRoot(context.parent)) {
     const double threshold = searchParams.futileVisitsThreshold;
@@ -163,8 +163,8 @@ double Search::getNewMoveSelectionValue(SearchThread& thread, const SelectionCon
 }
 
 // Without a searching thread the value is the plain formula's, free of noise and of forced visits.
-double Search::getExploreSelectionValueOfChild(const SelectionContext& context, const SearchChildStats& child,
-                                               SearchThread* searchingThread) const {
+double SearchCore::getExploreSelectionValueOfChild(const SelectionContext& context, const SearchChildStats& child,
+                                                   SearchThread* searchingThread) const {
   float prior = child.prior;
   if (prior < 0) return ILLEGAL_VALUE;
   double weight = child.stats.weightSum;
@@ -191,8 +191,8 @@ double Search::getExploreSelectionValueOfChild(const SelectionContext& context, 
 }
 
 // A child of the root may be given up as unable to catch up, or be owed visits for its prior or as the hint.
-std::optional<double> Search::getRootOverride(const SearchThread& thread, const SelectionContext& context,
-                                              const SearchChildStats& child, double childWeight) const {
+std::optional<double> SearchCore::getRootOverride(const SearchThread& thread, const SelectionContext& context,
+                                                  const SearchChildStats& child, double childWeight) const {
   const double visits = static_cast<double>(child.stats.visits);
   const double weightAfterVisit = childWeight + context.parentWeightPerVisit;
   if (const double threshold = searchParams.futileVisitsThreshold; threshold > 0) {
@@ -210,21 +210,21 @@ std::optional<double> Search::getRootOverride(const SearchThread& thread, const 
 }
 
 // The child must have weight.
-double Search::getSelfUtilityWithEndingBonus(const SearchNode& parent, const NNOutput& parentOutput,
-                                             const SearchChildStats& child) const {
+double SearchCore::getSelfUtilityWithEndingBonus(const SearchNode& parent, const NNOutput& parentOutput,
+                                                 const SearchChildStats& child) const {
   const double bonus = getEndingWhiteScoreBonus(parent, parentOutput, child.prevMoveLoc);
   if (bonus == 0) return child.selfUtility;
   return child.selfUtility + fromSideOf(parent.nextPla, getScoreUtilityDiff(child.stats, bonus));
 }
 
-double Search::getEndingWhiteScoreBonus(const SearchNode& parent, const NNOutput& parentOutput, Loc move) const {
+double SearchCore::getEndingWhiteScoreBonus(const SearchNode& parent, const NNOutput& parentOutput, Loc move) const {
   if (!isRoot(parent) || searchParams.rootEndingBonusPoints == 0 || !parentOutput.whiteOwnerMap) return 0.0;
   const double penalty = getEndingPenalty(*parentOutput.whiteOwnerMap, move);
   return penalty == 0 ? 0.0 : fromSideOf(rootPla, -penalty * searchParams.rootEndingBonusPoints);
 }
 
 // From 0 to 1: how much a root move looks like passing too early or like dragging out a settled game.
-double Search::getEndingPenalty(const NNOwnerMap& whiteOwnerMap, Loc move) const {
+double SearchCore::getEndingPenalty(const NNOwnerMap& whiteOwnerMap, Loc move) const {
   if (move == Board::PASS_LOC) {
     if (rootHistory.rules.scoringRule == ScoringRule::TERRITORY && rootHistory.encorePhase < 2) return 2.0 / 3.0;
     return rootHistory.hasButton ? 0.5 : 0.0;

@@ -1,8 +1,8 @@
 #include "search/search_thread.h"
 
-#include "search/search.h"
+#include "search/search_internal.h"
 
-SearchThread::SearchThread(const Search& search, const std::string& seed, Logger& logger)
+SearchThread::SearchThread(const SearchCore& search, const std::string& seed, Logger& logger)
     : pla(search.rootPla),
       board(search.rootBoard),
       history(search.rootHistory),

@@ -11,11 +11,11 @@
 #include "search/selection.h"
 
 class Logger;
-class Search;
+class SearchCore;
 
 // What one thread works with during one search.
 struct SearchThread {
-  SearchThread(const Search& search, const std::string& seed, Logger& logger);
+  SearchThread(const SearchCore& search, const std::string& seed, Logger& logger);
 
   // Moves played below the root.
   int depth() const { return static_cast<int>(history.moveHistory.size() - numRootMoves); }

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "search/search.h"
+#include "search/search_internal.h"
 
-double Search::recomputeSearchTimeLimit(const TimeControls& timeControls, double timeUsed, double searchFactor,
-                                        int64_t numVisits) const {
+double SearchCore::recomputeSearchTimeLimit(const TimeControls& timeControls, double timeUsed, double searchFactor,
+                                            int64_t numVisits) const {
   const TimeBudget budget = timeControls.getTime(rootBoard, searchParams.lagBuffer);
   const auto roundUp = [&](double limit) {
     return std::min(budget.maxTime, timeControls.roundUpTimeLimitIfNeeded(searchParams.lagBuffer, timeUsed, limit));
@@ -26,14 +26,14 @@ double Search::recomputeSearchTimeLimit(const TimeControls& timeControls, double
 }
 
 // At the speed seen so far, and with a playout under way on every other thread.
-double Search::getUpperBoundVisitsLeft(int64_t numVisits, double timeUsed, double timeLimit) const {
+double SearchCore::getUpperBoundVisitsLeft(int64_t numVisits, double timeUsed, double timeLimit) const {
   const double timeSearched = timeUsed + effectiveSearchTimeCarriedOver;
   if (numVisits <= 1 || timeSearched < MIN_TIME_TO_JUDGE_SPEED) return UNBOUNDED;
   return std::ceil(static_cast<double>(numVisits) * (timeLimit - timeUsed) / timeSearched +
                    searchParams.numSearchThreads - 1);
 }
 
-double Search::getMidgameTimeFactor() const {
+double SearchCore::getMidgameTimeFactor() const {
   if (searchParams.midgameTimeFactor == 1.0) return 1.0;
   const double relativeArea = rootBoard.x_size * rootBoard.y_size / double{Board::DEFAULT_LEN * Board::DEFAULT_LEN};
   const double turn = getRootTurnNumber();
@@ -47,7 +47,7 @@ double Search::getMidgameTimeFactor() const {
 }
 
 // A move is obvious if the policy is sure of it and the search agrees.
-double Search::getObviousMoveTimeFactor() const {
+double SearchCore::getObviousMoveTimeFactor() const {
   if (searchParams.obviousMovesTimeFactor >= 1.0) return 1.0;
   const auto policy = getPolicySurpriseAndEntropy();
   if (!policy) return 1.0;
@@ -58,7 +58,7 @@ double Search::getObviousMoveTimeFactor() const {
 }
 
 // Whether no other move can come near the favourite, even with all the visits that are left.
-bool Search::isMoveDecided(int64_t numVisits, double visitsLeft) const {
+bool SearchCore::isMoveDecided(int64_t numVisits, double visitsLeft) const {
   const double threshold = searchParams.futileVisitsThreshold;
   if (threshold <= 0 || visitsLeft >= static_cast<double>(numVisits) * threshold || !rootNode) return false;
   const auto selections = getPlaySelectionValues(*rootNode, 1.0, /*allowDirectPolicyMoves=*/false);

@@ -6,7 +6,7 @@
 #include "core/errors.h"
 #include "nn/nn_evaluator.h"
 #include "nn/score_value.h"
-#include "search/search.h"
+#include "search/search_internal.h"
 #include "search/selection.h"
 
 namespace {
@@ -26,21 +26,21 @@ ReportedSearchValues requireValues(const std::optional<ReportedSearchValues>& va
 
 }  // namespace
 
-double Search::getResultUtility(double win, double noResult) const {
+double SearchCore::getResultUtility(double win, double noResult) const {
   return (2.0 * win - 1.0 + noResult) * searchParams.winLossUtilityFactor +
          noResult * searchParams.noResultUtilityForWhite;
 }
 
-double Search::getStaticScoreValue(double scoreMean, double scoreStdev) const {
+double SearchCore::getStaticScoreValue(double scoreMean, double scoreStdev) const {
   return ScoreValue::expectedWhiteScoreValue(scoreMean, scoreStdev, STATIC_SCORE_CENTER, STATIC_SCORE_SCALE, rootBoard);
 }
 
-double Search::getDynamicScoreValue(double scoreMean, double scoreStdev) const {
+double SearchCore::getDynamicScoreValue(double scoreMean, double scoreStdev) const {
   return ScoreValue::expectedWhiteScoreValue(scoreMean, scoreStdev, recentScoreCenter_,
                                              searchParams.dynamicScoreCenterScale, rootBoard);
 }
 
-double Search::getScoreUtility(double scoreMean, double scoreStdev) const {
+double SearchCore::getScoreUtility(double scoreMean, double scoreStdev) const {
   double utility = 0.0;
   if (const double factor = searchParams.dynamicScoreUtilityFactor; factor != 0) {
     utility += factor * getDynamicScoreValue(scoreMean, scoreStdev);
@@ -52,22 +52,22 @@ double Search::getScoreUtility(double scoreMean, double scoreStdev) const {
 }
 
 // What white's utility gains if the score moves by delta.
-double Search::getScoreUtilityDiff(const NodeStats& stats, double delta) const {
+double SearchCore::getScoreUtilityDiff(const NodeStats& stats, double delta) const {
   const double mean = stats.scoreMean();
   const double stdev = stats.scoreStdev();
   return getScoreUtility(mean + delta, stdev) - getScoreUtility(mean, stdev);
 }
 
-double Search::getUtility(const LeafValue& value) const {
+double SearchCore::getUtility(const LeafValue& value) const {
   return getScoreUtility(value.scoreMean, getStdev(value.scoreMean, value.scoreMeanSq)) +
          getResultUtility(value.win, value.noResult);
 }
 
-bool Search::weighsByUncertainty() const {
+bool SearchCore::weighsByUncertainty() const {
   return searchParams.useUncertainty && nnEvaluator->hasShorttermErrorOutputs();
 }
 
-double Search::getUncertaintyWeight(const NNOutput& output) const {
+double SearchCore::getUncertaintyWeight(const NNOutput& output) const {
   if (!weighsByUncertainty()) return 1.0;
   const SearchParams& params = searchParams;
   const double score = output.whiteScoreMean;
@@ -86,30 +86,30 @@ double Search::getUncertaintyWeight(const NNOutput& output) const {
   return params.uncertaintyCoeff / (params.uncertaintyCoeff / params.uncertaintyMaxWeight + error);
 }
 
-SearchNode::OwnValue Search::getOwnValue(const NNOutput& output) const {
+SearchNode::OwnValue SearchCore::getOwnValue(const NNOutput& output) const {
   return {.utility = getUtility(LeafValue::of(output)), .weight = getUncertaintyWeight(output)};
 }
 
 // The early value fades faster on a smaller board.
-double Search::interpolateEarly(double earlyValue, double value) const {
+double SearchCore::interpolateEarly(double earlyValue, double value) const {
   const double halflives = getRootTurnNumber() / searchParams.chosenMoveTemperatureHalflife * Board::DEFAULT_LEN /
                            std::sqrt(rootBoard.x_size * rootBoard.y_size);
   return std::pow(0.5, halflives) * (earlyValue - value) + value;
 }
 
-double Search::getChosenMoveTemperature() const {
+double SearchCore::getChosenMoveTemperature() const {
   return interpolateEarly(searchParams.chosenMoveTemperatureEarly, searchParams.chosenMoveTemperature);
 }
 
 // Fills in the values that follow from the others.
-ReportedSearchValues Search::completeValues(ReportedSearchValues values) const {
+ReportedSearchValues SearchCore::completeValues(ReportedSearchValues values) const {
   values.staticScoreValue = getStaticScoreValue(values.expectedScore, values.expectedScoreStdev);
   values.dynamicScoreValue = getDynamicScoreValue(values.expectedScore, values.expectedScoreStdev);
   values.winLossValue = std::clamp(values.winValue - values.lossValue, -1.0, 1.0);
   return values;
 }
 
-std::optional<ReportedSearchValues> Search::getNodeValues(const SearchNode& node) const {
+std::optional<ReportedSearchValues> SearchCore::getNodeValues(const SearchNode& node) const {
   if (!getNNOutput(node)) return std::nullopt;
   const NodeStats stats = node.getStats();
   if (stats.weightSum <= 0) return std::nullopt;
@@ -129,7 +129,7 @@ std::optional<ReportedSearchValues> Search::getNodeValues(const SearchNode& node
                          .visits = stats.visits});
 }
 
-std::optional<ReportedSearchValues> Search::getNodeRawNNValues(const SearchNode& node) const {
+std::optional<ReportedSearchValues> SearchCore::getNodeRawNNValues(const SearchNode& node) const {
   const auto output = getNNOutput(node);
   if (!output) return std::nullopt;
   return completeValues({.winValue = output->whiteWinProb,
@@ -141,10 +141,10 @@ std::optional<ReportedSearchValues> Search::getNodeRawNNValues(const SearchNode&
                          .visits = 1});
 }
 
-ReportedSearchValues Search::getRootValuesRequireSuccess() const {
+ReportedSearchValues SearchCore::getRootValuesRequireSuccess() const {
   return requireValues(getNodeValues(requireRoot(rootNode.get())));
 }
 
-ReportedSearchValues Search::getRootRawNNValuesRequireSuccess() const {
+ReportedSearchValues SearchCore::getRootRawNNValuesRequireSuccess() const {
   return requireValues(getNodeRawNNValues(requireRoot(rootNode.get())));
 }

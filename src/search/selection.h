@@ -71,8 +71,16 @@ struct ParentEstimate {
 struct SelectionContext {
   // The exploration term of a move without weight.
   double getExploration(double prior) const { return explorationCoeff * prior * sqrtTotalChildWeight; }
+  // The PUCT rule. getWeightAtSelectionValue below solves it for the weight: change the two together.
   double getExploreSelectionValue(double prior, double childWeight, double selfUtility) const {
     return getExploration(prior) / (1.0 + childWeight) + selfUtility;
+  }
+  // The inverse of getExploreSelectionValue: the weight at which a move of this prior and utility comes down to
+  // selectionValue, kept within 0 and maxWeight. A move whose utility alone reaches it keeps maxWeight.
+  double getWeightAtSelectionValue(double prior, double selfUtility, double selectionValue, double maxWeight) const {
+    const double gap = selectionValue - selfUtility;
+    if (gap <= 0) return maxWeight;
+    return std::clamp(getExploration(prior) / gap - 1.0, 0.0, maxWeight);
   }
 
   const SearchNode& parent;

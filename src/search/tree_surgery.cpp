@@ -1,9 +1,11 @@
 #include "search/tree_surgery.h"
 
+#include "search/search_internal.h"
+
 namespace TreeSurgery {
 
 SearchNode& root(Search& search) {
-  return *search.rootNode;
+  return *SearchCoreAccess::of(search).rootNode;
 }
 
 SearchNode& addChild(SearchNode& parent, Loc move) {
@@ -23,19 +25,19 @@ void setStats(SearchNode& node, const NodeStats& stats) {
 }
 
 void setEvaluator(Search& search, NNEvaluator& evaluator) {
-  search.nnEvaluator = &evaluator;
+  SearchCoreAccess::of(search).nnEvaluator = &evaluator;
 }
 
 void setInitialTurnNumber(Search& search, int turnNumber) {
-  search.rootHistory.setInitialTurnNumber(turnNumber);
+  SearchCoreAccess::of(search).rootHistory.setInitialTurnNumber(turnNumber);
 }
 
 void resizeRootMoveHistory(Search& search, size_t numMoves) {
-  search.rootHistory.moveHistory.resize(numMoves, {Board::NULL_LOC, P_BLACK});
+  SearchCoreAccess::of(search).rootHistory.moveHistory.resize(numMoves, {Board::NULL_LOC, P_BLACK});
 }
 
 void setTimeCarriedOver(Search& search, double seconds) {
-  search.effectiveSearchTimeCarriedOver = seconds;
+  SearchCoreAccess::of(search).effectiveSearchTimeCarriedOver = seconds;
 }
 
 void forEachNode(const Search& search, const std::function<void(const SearchNode&)>& visit) {

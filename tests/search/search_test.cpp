@@ -3,6 +3,7 @@
 #include <map>
 
 #include "core/fancy_math.h"
+#include "search/anti_mirror.h"
 #include "search/distribution_table.h"
 #include "search/search_fixture.h"
 #include "search/subtree_value_bias_table.h"
