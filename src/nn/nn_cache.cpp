@@ -1,6 +1,5 @@
 #include "nn/nn_cache.h"
 
-#include <algorithm>
 #include <string>
 #include <utility>
 
@@ -15,17 +14,25 @@ uint64_t maskOfPower(int power, int maxPower, const std::string& name) {
 
 }  // namespace
 
+uint64_t NNCacheTable::tableMaskOf(int sizePowerOfTwo) {
+  return maskOfPower(sizePowerOfTwo, 63, "sizePowerOfTwo");
+}
+
+uint32_t NNCacheTable::mutexPoolMaskOf(uint64_t tableMask, int mutexPoolSizePowerOfTwo) {
+  return static_cast<uint32_t>(maskOfPower(mutexPoolSizePowerOfTwo, 31, "mutexPoolSizePowerOfTwo") &
+                               (tableMask / PAGE_LEN));
+}
+
 NNCacheTable::NNCacheTable(int sizePowerOfTwo, int mutexPoolSizePowerOfTwo)
-    : tableMask_(maskOfPower(sizePowerOfTwo, 63, "sizePowerOfTwo")),
-      mutexPoolMask_(static_cast<uint32_t>(maskOfPower(mutexPoolSizePowerOfTwo, 31, "mutexPoolSizePowerOfTwo") &
-                                           (tableMask_ / PAGE_LEN))),
+    : tableMask_(tableMaskOf(sizePowerOfTwo)),
+      mutexPoolMask_(mutexPoolMaskOf(tableMask_, mutexPoolSizePowerOfTwo)),
       pages_(tableMask_ / PAGE_LEN + 1),
       mutexPool_(mutexPoolMask_ + 1) {}
 
 uint64_t NNCacheTable::bytesUpFront(int sizePowerOfTwo, int mutexPoolSizePowerOfTwo) {
-  const uint64_t numPages = (uint64_t{1} << sizePowerOfTwo) / PAGE_LEN + 1;
-  const uint64_t numMutexes = std::min(uint64_t{1} << mutexPoolSizePowerOfTwo, numPages);
-  return numPages * sizeof(std::unique_ptr<Page>) + numMutexes * MutexPool::BYTES_PER_MUTEX;
+  const uint64_t tableMask = tableMaskOf(sizePowerOfTwo);
+  const uint64_t numMutexes = uint64_t{mutexPoolMaskOf(tableMask, mutexPoolSizePowerOfTwo)} + 1;
+  return (tableMask / PAGE_LEN + 1) * sizeof(std::unique_ptr<Page>) + numMutexes * MutexPool::BYTES_PER_MUTEX;
 }
 
 std::mutex& NNCacheTable::mutexOfPage(uint64_t pageIdx) {

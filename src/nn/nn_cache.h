@@ -16,7 +16,7 @@ class NNCacheTable {
  public:
   // Throws StringError unless the powers are 0 to 63 and 0 to 31.
   NNCacheTable(int sizePowerOfTwo, int mutexPoolSizePowerOfTwo);
-  // What the constructor allocates; the results come on top as they are stored. The powers must be valid.
+  // What the constructor allocates; the results come on top as they are stored. Throws as the constructor does.
   static uint64_t bytesUpFront(int sizePowerOfTwo, int mutexPoolSizePowerOfTwo);
 
   // Null on a miss.
@@ -29,6 +29,10 @@ class NNCacheTable {
   // Slots come into being a page at a time, so that a large table is cheap to make and to clear until it is used.
   static constexpr uint64_t PAGE_LEN = 32;
   using Page = std::array<std::shared_ptr<NNOutput>, PAGE_LEN>;
+
+  // Validate the powers, so that the constructor and bytesUpFront size the table alike.
+  static uint64_t tableMaskOf(int sizePowerOfTwo);
+  static uint32_t mutexPoolMaskOf(uint64_t tableMask, int mutexPoolSizePowerOfTwo);
 
   std::mutex& mutexOfPage(uint64_t pageIdx);
 

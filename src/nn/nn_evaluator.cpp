@@ -1,6 +1,5 @@
 #include "nn/nn_evaluator.h"
 
-#include <algorithm>
 #include <utility>
 
 #include "core/errors.h"
@@ -51,9 +50,9 @@ NNEvaluator::NNEvaluator(const NNEvaluatorOptions& options)
           options.maxBatchSize,
           SymmetryChoice{.doRandomize = options.doRandomize, .defaultSymmetry = options.defaultSymmetry})) {
   if (options.nnCacheSizePowerOfTwo >= 0) {
-    requireMachineFits({.setting = "nnCacheSizePowerOfTwo = " + std::to_string(options.nnCacheSizePowerOfTwo),
-                        .memoryBytes = NNCacheTable::bytesUpFront(options.nnCacheSizePowerOfTwo,
-                                                                  std::max(options.nnMutexPoolSizePowerOfTwo, 0))});
+    requireMachineFits(
+        {.setting = "nnCacheSizePowerOfTwo = " + std::to_string(options.nnCacheSizePowerOfTwo),
+         .memoryBytes = NNCacheTable::bytesUpFront(options.nnCacheSizePowerOfTwo, options.nnMutexPoolSizePowerOfTwo)});
     nnCacheTable_ = std::make_unique<NNCacheTable>(options.nnCacheSizePowerOfTwo, options.nnMutexPoolSizePowerOfTwo);
   }
   if (!options.debugSkipNeuralNet) {
