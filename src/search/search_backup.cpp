@@ -138,8 +138,13 @@ void SearchCore::recomputeNodeStats(SearchNode& node, NodeView& view, std::vecto
 }
 
 // Several threads may recompute one node at once, each from its own copy of the children; the last to finish stands.
-void SearchCore::backUpFromView(SearchNode& node, const NodeView& view, std::vector<SearchChildStats>& statsBuf,
+// A copy that lacks children made since it was taken is brought up to date first, so that none is left out.
+void SearchCore::backUpFromView(SearchNode& node, NodeView& view, std::vector<SearchChildStats>& statsBuf,
                                 bool endsPlayout) const {
+  if (node.numChildrenMade.load(std::memory_order_acquire) > view.children.size()) {
+    const auto nodeLock = lockNode(node);
+    view.takeNewChildren(node);
+  }
   readChildStats(view.children, node, *view.output, statsBuf);
   const SearchNode::OwnValue own = view.own;
   const LeafValue ownSample = LeafValue::of(*view.output);

@@ -169,7 +169,8 @@ class SearchCore {
   // search_noise.cpp
   void maybeRecomputeExistingNNOutput(Rand& rand, std::shared_ptr<const NNOutput>& rootOutput) const;
 
-  // search_playout.cpp. playoutDescend takes the node's mutex; those after it need it held.
+  // search_playout.cpp. playoutDescend takes the node's mutex; those after it need it held, except enterChild and
+  // chooseLegalMove, which take it again where they need it.
   void runSinglePlayout(SearchThread& thread, double upperBoundVisitsLeft);
   bool isTerminal(const SearchThread& thread, const SearchNode& node) const;
   void addTerminalValue(const BoardHistory& history, SearchNode& node) const;
@@ -180,11 +181,12 @@ class SearchCore {
   void renewNode(SearchThread& thread, SearchNode& node) const;
   void adoptNNOutput(SearchThread& thread, SearchNode& node, std::shared_ptr<const NNOutput> output) const;
   Choice chooseLegalMove(SearchThread& thread, SearchNode& node, std::unique_lock<std::mutex>& nodeLock) const;
-  SearchNode& enterChild(SearchThread& thread, SearchNode& node, Choice choice);
+  // The mutex must be held for a new move.
+  SearchNode& enterChild(SearchThread& thread, SearchNode& node, Choice choice, std::unique_lock<std::mutex>& nodeLock);
 
   // search_select.cpp. The parent's mutex is held where a node is passed, except for the first-play urgency, which
-  // needs none; the others go by a snapshot of the children. The choice takes the mutex, lets it go while it compares
-  // the children, and returns with it held.
+  // needs none; the others go by a snapshot of the children. The choice is made with the mutex held, lets it go while
+  // it compares the children, and returns with it held unless it chose a child that it had listed.
   Choice selectBestChildToDescend(SearchThread& thread, SearchNode& node, std::unique_lock<std::mutex>& nodeLock) const;
   SelectionContext makeSelectionContext(const SearchNode& parent, const NNOutput& parentOutput,
                                         std::span<const SearchChildStats> children, double policyProbMassVisited) const;
@@ -221,7 +223,7 @@ class SearchCore {
   // the caller's scratch.
   void recomputeNodeStats(SearchNode& node, NodeView& view, std::vector<SearchChildStats>& statsBuf,
                           bool endsPlayout) const;
-  void backUpFromView(SearchNode& node, const NodeView& view, std::vector<SearchChildStats>& statsBuf,
+  void backUpFromView(SearchNode& node, NodeView& view, std::vector<SearchChildStats>& statsBuf,
                       bool endsPlayout) const;
   void recursivelyRecomputeStats();
   double weighChildren(std::span<SearchChildStats> children, double totalChildWeight, bool hasRootNoise) const;

@@ -43,6 +43,7 @@ SearchNode& SearchNode::addChild(Loc move, uint32_t childLockIdx) {
       *children.emplace_back(std::make_unique<SearchNode>(opponentOf(nextPla), move, this, childLockIdx));
   child.policyIdx = static_cast<uint16_t>(nnOutput->policyProbs.indexOfMove(move));
   bestNewMove.reset();
+  numChildrenMade.store(static_cast<uint32_t>(children.size()), std::memory_order_release);
   return child;
 }
 

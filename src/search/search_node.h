@@ -180,14 +180,20 @@ struct SearchNode {
   // them, so they start a cache line of their own, apart from what the parent reads of the node to list its children.
   alignas(CACHE_LINE_SIZE) StatsSequence statsSequence;
   int virtualLosses = 0;  // playouts now at or below this node
+  // The number of children, stored under the mutex after each new one, so that a thread without the mutex can tell
+  // that its copy of the list is short. A backup reads it just before it writes the statistics beside it.
+  std::atomic<uint32_t> numChildrenMade = 0;
   NodeStats stats;
 
   // Guarded by the node's mutex.
   uint32_t nodeAge = 0;  // the last search to come here; the next two hold for it only
+  // Whether the entry below has been set, which a thread may read without the parent's mutex.
+  std::atomic<bool> hasSubtreeValueBiasTableEntry = false;
   OwnValue ownValue;
   std::optional<NewMove> bestNewMove;  // absent until it is looked for
 
-  // Set under the parent's mutex before a playout comes here. The two sums are guarded by the entry's lock.
+  // Set under the parent's mutex before a playout comes here, and then flagged above. The two sums are guarded by the
+  // entry's lock.
   std::shared_ptr<SubtreeValueBiasEntry> subtreeValueBiasTableEntry;
   double lastSubtreeValueBiasDeltaSum = 0.0;
   double lastSubtreeValueBiasWeight = 0.0;

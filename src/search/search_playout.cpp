@@ -101,7 +101,7 @@ SearchNode* SearchCore::playoutDescend(SearchThread& thread, SearchNode& node) {
   } else {
     if (node.nodeAge != searchNodeAge_) renewNode(thread, node);
     const Choice choice = chooseLegalMove(thread, node, lock);
-    if (choice.move != Board::NULL_LOC) return &enterChild(thread, node, choice);
+    if (choice.move != Board::NULL_LOC) return &enterChild(thread, node, choice, lock);
   }
   addCurrentNNOutputAsLeafValue(node);
   return nullptr;
@@ -146,6 +146,7 @@ SearchCore::Choice SearchCore::chooseLegalMove(SearchThread& thread, SearchNode&
   Choice choice = selectBestChildToDescend(thread, node, nodeLock);
   if (!isIllegal(choice)) return choice;
 
+  if (!nodeLock.owns_lock()) nodeLock.lock();
   initNodeNNOutput(thread, node, /*skipCache=*/true);
   thread.logger.write("WARNING: Chosen move not legal so regenerated nn output, nnhash=" +
                       node.nnOutput->nnHash.toString());
@@ -153,17 +154,23 @@ SearchCore::Choice SearchCore::chooseLegalMove(SearchThread& thread, SearchNode&
   return isIllegal(choice) ? Choice{} : choice;
 }
 
-SearchNode& SearchCore::enterChild(SearchThread& thread, SearchNode& node, Choice choice) {
+SearchNode& SearchCore::enterChild(SearchThread& thread, SearchNode& node, Choice choice,
+                                   std::unique_lock<std::mutex>& nodeLock) {
   if (!choice.child) {
     const uint32_t lockIdx = thread.rand.nextUInt(mutexPool_.getNumMutexes());
     choice.child = &node.addChild(choice.move, lockIdx);
     thread.viewAt(thread.depth()).takeNewChildren(node);
   }
   SearchNode& child = *choice.child;
+  // Only the first playout to enter a child looks its entry up, under the mutex; later ones see the flag.
   if (searchParams.subtreeValueBiasFactor != 0 && node.prevMoveLoc != Board::NULL_LOC &&
-      !child.subtreeValueBiasTableEntry) {
-    child.subtreeValueBiasTableEntry =
-        subtreeValueBiasTable_->get(thread.pla, node.prevMoveLoc, choice.move, thread.board);
+      !child.hasSubtreeValueBiasTableEntry.load(std::memory_order_acquire)) {
+    if (!nodeLock.owns_lock()) nodeLock.lock();
+    if (!child.subtreeValueBiasTableEntry) {
+      child.subtreeValueBiasTableEntry =
+          subtreeValueBiasTable_->get(thread.pla, node.prevMoveLoc, choice.move, thread.board);
+    }
+    child.hasSubtreeValueBiasTableEntry.store(true, std::memory_order_release);
   }
   child.addVirtualLosses(1);
   return child;

@@ -132,9 +132,10 @@ class SearchCore::Run {
   int64_t maxPlayouts_;                // under both the playout limit and the visit limit
   double maxTime_;
 
-  std::atomic<int64_t> numPlayoutsShared_ = 0;
+  // Every playout adds to the count, so it has a cache line of its own, apart from what the threads only read.
+  alignas(CACHE_LINE_SIZE) std::atomic<int64_t> numPlayoutsShared_ = 0;
   // Under a clock, the first thread keeps these up to date.
-  std::atomic<double> timeLimit_ = UNBOUNDED;
+  alignas(CACHE_LINE_SIZE) std::atomic<double> timeLimit_ = UNBOUNDED;
   std::atomic<double> upperBoundVisitsLeftDueToTime_ = UNBOUNDED;
 };
 

@@ -48,7 +48,8 @@ double getUtilityStdevFactor(const NodeStats& stats, const SearchParams& params)
 }  // namespace
 
 // Ties go to the earlier child, and to a child over a new move. The mutex is released while the children are compared,
-// so another thread may meanwhile have made the new move's child, which is then the choice.
+// so another thread may meanwhile have made the new move's child, which is then the choice. It is taken again unless
+// the choice is a child that was listed: that child needs no lock to be entered.
 SearchCore::Choice SearchCore::selectBestChildToDescend(SearchThread& thread, SearchNode& node,
                                                         std::unique_lock<std::mutex>& nodeLock) const {
   NodeView& view = thread.viewAt(thread.depth());
@@ -71,6 +72,7 @@ SearchCore::Choice SearchCore::selectBestChildToDescend(SearchThread& thread, Se
     }
   }
   const bool takesNewMove = newMove != Board::NULL_LOC && getNewMoveSelectionValue(thread, context, prior) > bestValue;
+  if (best.child && !takesNewMove) return best;
 
   nodeLock.lock();
   if (takesNewMove) best = {.move = newMove, .child = findChild(node, newMove, children.size())};

@@ -17,10 +17,16 @@ void listChildren(const SearchNode& node, std::vector<SearchNode*>& list) {
   std::ranges::transform(node.children, list.begin(), &std::unique_ptr<SearchNode>::get);
 }
 
-void NodeView::take(const SearchNode& node) {
-  listChildren(node, children);
-  output = node.nnOutput;
-  own = node.ownValue;
+void NodeView::take(const SearchNode& viewed) {
+  // The view holds the evaluation it shows, so another one cannot have come to the same address.
+  if (node == &viewed && output == viewed.nnOutput) {
+    takeNewChildren(viewed);
+  } else {
+    node = &viewed;
+    listChildren(viewed, children);
+    output = viewed.nnOutput;
+  }
+  own = viewed.ownValue;
 }
 
 void NodeView::takeNewChildren(const SearchNode& node) {

@@ -43,11 +43,14 @@ void snapshotChildren(const SearchNode& node, std::vector<SearchChildStats>& chi
 void listChildren(const SearchNode& node, std::vector<SearchNode*>& list);
 
 // What a thread copies of a node under its mutex, so as to choose among its children and back them up without it.
+// Within a search a node loses no children, so a view that already shows a node with the same evaluation needs only
+// the children made since; that keeps what a playout does under the root's mutex short.
 struct NodeView {
-  // The node's mutex must be held. Takes the children beyond those already listed.
+  // The node's mutex must be held for both. The second takes the children beyond those already listed.
   void take(const SearchNode& node);
   void takeNewChildren(const SearchNode& node);
 
+  const SearchNode* node = nullptr;
   std::vector<SearchNode*> children;
   std::shared_ptr<const NNOutput> output;  // the one that the children's priors come from
   SearchNode::OwnValue own;

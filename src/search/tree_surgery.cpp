@@ -14,6 +14,7 @@ SearchNode& addChild(SearchNode& parent, Loc move) {
 
 void removeChildren(SearchNode& node) {
   node.children.clear();
+  node.numChildrenMade = 0;
 }
 
 void setOutput(SearchNode& node, std::shared_ptr<const NNOutput> output) {

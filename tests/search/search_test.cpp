@@ -321,6 +321,36 @@ TEST_F(SearchTest, EvaluatesAgainWhenAPolicyOffersAnIllegalMove) {
   expectVisitsAddUp(*search);
 }
 
+// Children of a tree searched without value biases have no entries. Once the biases are on, every child that a
+// playout enters gets one, however many threads enter it at once, and keeps the one it has.
+TEST_F(SearchTest, GivesAKeptTreeValueBiasEntriesOnceTheyAreOn) {
+  SearchParams params = elaborateParams(400, 8);
+  params.subtreeValueBiasFactor = 0;
+  const auto search = searched(PlayedGame(Board(5, 5)), params);
+  std::map<const SearchNode*, int64_t> visitsBefore;
+  TreeSurgery::forEachNode(*search, [&](const SearchNode& node) {
+    EXPECT_FALSE(node.subtreeValueBiasTableEntry);
+    visitsBefore[&node] = node.getVisits();
+  });
+
+  changeParams(*search, [](SearchParams& changed) {
+    changed.subtreeValueBiasFactor = 0.4;
+    changed.maxVisits = 1600;
+  });
+  run(*search);
+  int numEnteredAgain = 0;
+  TreeSurgery::forEachNode(*search, [&](const SearchNode& node) {
+    EXPECT_EQ(node.hasSubtreeValueBiasTableEntry, node.subtreeValueBiasTableEntry != nullptr);
+    const bool enteredInSecondSearch = !visitsBefore.contains(&node) || node.getVisits() > visitsBefore[&node];
+    if (node.parent && node.parent->prevMoveLoc != Board::NULL_LOC && enteredInSecondSearch) {
+      EXPECT_TRUE(node.subtreeValueBiasTableEntry);
+      numEnteredAgain += visitsBefore.contains(&node);
+    }
+  });
+  EXPECT_GT(numEnteredAgain, 0);
+  expectVisitsAddUp(*search);
+}
+
 TEST_F(SearchTest, RethrowsAThreadsFailureAndCanSearchAgain) {
   const auto search = searched(empty, {.numSearchThreads = 4, .maxPlayouts = 50});
   const auto unfit = TestEvaluator::withoutNetwork({.nnXLen = 9, .nnYLen = 9, .requireExactNNLen = true});
