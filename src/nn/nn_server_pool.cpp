@@ -41,8 +41,10 @@ NNServerPool::NNServerPool(int maxBatchSize, SymmetryChoice symmetryChoice)
 void NNServerPool::start(std::vector<std::unique_ptr<NNServer>> servers) {
   Slots* slots = slots_;
   if (slots == nullptr || slots->size != servers.size()) {
-    allSlots_.push_back(std::make_unique<Slots>(servers.size()));
-    slots = allSlots_.back().get();
+    auto newSlots = std::make_unique<Slots>(servers.size());
+    slots = newSlots.get();
+    const std::lock_guard lock(mutex_);
+    allSlots_.push_back(std::move(newSlots));
   }
   // A requester that claims a slot now finds the pool stopped and leaves the server alone.
   for (size_t i = 0; i < servers.size(); i++) slots->slots[i].server = std::move(servers[i]);
@@ -144,8 +146,8 @@ std::exception_ptr NNServerPool::runClaimed(Slot& slot, std::span<NNRequest* con
     failure = std::current_exception();
   }
   if (slot.server->hasNetwork() && !failure) {
-    numRowsProcessed_ += batch.size();
-    numBatchesProcessed_++;
+    slot.numRowsProcessed.fetch_add(batch.size(), std::memory_order_relaxed);
+    slot.numBatchesProcessed.fetch_add(1, std::memory_order_relaxed);
   }
   release(slot);
   return failure;
@@ -188,7 +190,29 @@ void NNServerPool::setDefaultSymmetry(int symmetry) {
   defaultSymmetry_ = symmetry;
 }
 
+uint64_t NNServerPool::numRowsProcessed() const {
+  return sumOverSlots(&Slot::numRowsProcessed);
+}
+
+uint64_t NNServerPool::numBatchesProcessed() const {
+  return sumOverSlots(&Slot::numBatchesProcessed);
+}
+
+uint64_t NNServerPool::sumOverSlots(std::atomic<uint64_t> Slot::*count) const {
+  const std::lock_guard lock(mutex_);
+  uint64_t sum = 0;
+  for (const auto& slots : allSlots_) {
+    for (size_t i = 0; i < slots->size; i++) sum += (slots->slots[i].*count).load(std::memory_order_relaxed);
+  }
+  return sum;
+}
+
 void NNServerPool::clearStats() {
-  numRowsProcessed_ = 0;
-  numBatchesProcessed_ = 0;
+  const std::lock_guard lock(mutex_);
+  for (const auto& slots : allSlots_) {
+    for (size_t i = 0; i < slots->size; i++) {
+      slots->slots[i].numRowsProcessed = 0;
+      slots->slots[i].numBatchesProcessed = 0;
+    }
+  }
 }

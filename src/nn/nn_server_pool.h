@@ -39,17 +39,20 @@ class NNServerPool {
   void setDoRandomize(bool doRandomize);
   void setDefaultSymmetry(int symmetry);
 
-  uint64_t numRowsProcessed() const { return numRowsProcessed_; }
-  uint64_t numBatchesProcessed() const { return numBatchesProcessed_; }
+  uint64_t numRowsProcessed() const;
+  uint64_t numBatchesProcessed() const;
   void clearStats();
 
  private:
   class Waiter;
 
-  // One server and whether somebody runs a batch on it. A requester claims the flag before it looks at the server.
+  // One server and whether somebody runs a batch on it. A requester claims the flag before it looks at the server. The
+  // counts of what the server ran live here too, on the line that its requester writes anyway.
   struct alignas(64) Slot {
     std::atomic<bool> isBusy = false;
     std::unique_ptr<NNServer> server;
+    std::atomic<uint64_t> numRowsProcessed = 0;
+    std::atomic<uint64_t> numBatchesProcessed = 0;
   };
   // The slots of one start(), with as many as it had servers.
   struct Slots {
@@ -67,15 +70,17 @@ class NNServerPool {
   std::exception_ptr runClaimed(Slot& slot, std::span<NNRequest* const> batch);
   void serveQueue(int threadIdx);
 
+  // The sum of one count over the slots of every start.
+  uint64_t sumOverSlots(std::atomic<uint64_t> Slot::*count) const;
+
   const size_t maxBatchSize_;
   std::vector<std::thread> threads_;
-  std::atomic<uint64_t> numRowsProcessed_ = 0;
-  std::atomic<uint64_t> numBatchesProcessed_ = 0;
   std::atomic<bool> doRandomize_;
   std::atomic<int> defaultSymmetry_;
 
   // Requesters look at the slots without the mutex, so a start() with another number of servers leaves the earlier
-  // slots in place until the pool dies. Only the controlling thread changes them, while no server runs.
+  // slots in place until the pool dies. Only the controlling thread changes them, while no server runs, and adds to
+  // the list under the mutex, which readers of the counts take.
   std::vector<std::unique_ptr<Slots>> allSlots_;
   std::atomic<Slots*> slots_ = nullptr;
   std::atomic<bool> isServing_ = false;  // written under the mutex

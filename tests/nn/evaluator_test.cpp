@@ -66,6 +66,14 @@ TEST_F(Evaluator, CacheAnswersRepeatsAndKeepsValuesWhenOwnershipIsAdded) {
   EXPECT_NE(evaluate(*evaluator, {}), fresh);
   EXPECT_EQ(evaluator->numRowsProcessed(), 1u);
   EXPECT_EQ(evaluator->numBatchesProcessed(), 1u);
+
+  // The counts go on over a restart with another number of servers.
+  evaluator->killServerThreads();
+  evaluator->setNumThreads({-1, -1, -1});
+  evaluator->spawnServerThreads();
+  evaluate(*evaluator, {.skipCache = true});
+  EXPECT_EQ(evaluator->numRowsProcessed(), 2u);
+  EXPECT_EQ(evaluator->numBatchesProcessed(), 2u);
 }
 
 TEST_F(Evaluator, AResultIsAsSmallAsItsBoardOnAnyGrid) {
