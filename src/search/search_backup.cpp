@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "core/fancy_math.h"
 #include "search/distribution_table.h"
@@ -102,22 +103,26 @@ bool hasValueBias(const SearchNode& node, const SearchParams& params) {
   return params.subtreeValueBiasFactor != 0 && node.subtreeValueBiasTableEntry;
 }
 
-// Replaces what the node has contributed to its entry so far.
-void contributeValueBias(SearchNode& node, double utilityError, double weight) {
-  SubtreeValueBiasEntry& entry = *node.subtreeValueBiasTableEntry;
-  const double deltaSum = utilityError * weight;
-  const std::lock_guard lock(entry.entryLock);
-  entry.deltaUtilitySum += deltaSum - node.lastSubtreeValueBiasDeltaSum;
-  entry.weightSum += weight - node.lastSubtreeValueBiasWeight;
-  node.lastSubtreeValueBiasDeltaSum = deltaSum;
-  node.lastSubtreeValueBiasWeight = weight;
-}
+// How far the node's subtree moved its utility away from its own evaluation, and with what weight.
+struct ValueBiasContribution {
+  double utilityError;
+  double weight;
+};
 
-// What to add to the utility of the node's own evaluation.
-double getValueBias(const SearchNode& node, const SearchParams& params) {
+// What to add to the utility of the node's own evaluation. A contribution first replaces what the node has contributed
+// to its entry so far: every playout through the node does both, so they share one hold of the entry's lock.
+double getValueBias(SearchNode& node, const SearchParams& params,
+                    const std::optional<ValueBiasContribution>& contribution = std::nullopt) {
   if (!hasValueBias(node, params)) return 0.0;
   SubtreeValueBiasEntry& entry = *node.subtreeValueBiasTableEntry;
+  const double deltaSum = contribution ? contribution->utilityError * contribution->weight : 0.0;
   const std::lock_guard lock(entry.entryLock);
+  if (contribution) {
+    entry.deltaUtilitySum += deltaSum - node.lastSubtreeValueBiasDeltaSum;
+    entry.weightSum += contribution->weight - node.lastSubtreeValueBiasWeight;
+    node.lastSubtreeValueBiasDeltaSum = deltaSum;
+    node.lastSubtreeValueBiasWeight = contribution->weight;
+  }
   return entry.weightSum > 0.001 ? params.subtreeValueBiasFactor * entry.deltaUtilitySum / entry.weightSum : 0.0;
 }
 
@@ -153,11 +158,12 @@ void SearchCore::backUpFromView(SearchNode& node, NodeView& view, std::vector<Se
   const double totalWeight = weighChildren(statsBuf, totalChildWeight, isRoot(node) && searchParams.rootNoiseEnabled);
   NodeStats stats = sumOverChildren(statsBuf, totalWeight);
 
+  std::optional<ValueBiasContribution> valueBiasContribution;
   if (hasValueBias(node, searchParams) && totalWeight > 1e-10) {
-    contributeValueBias(node, stats.utility() - own.utility,
-                        std::pow(totalChildWeight, searchParams.subtreeValueBiasWeightExponent));
+    valueBiasContribution = {.utilityError = stats.utility() - own.utility,
+                             .weight = std::pow(totalChildWeight, searchParams.subtreeValueBiasWeightExponent)};
   }
-  stats.addSample(ownSample, own.utility + getValueBias(node, searchParams), own.weight);
+  stats.addSample(ownSample, own.utility + getValueBias(node, searchParams, valueBiasContribution), own.weight);
 
   node.updateStats([&](const NodeStats& current) {
     stats.visits = current.visits + endsPlayout;

@@ -11,7 +11,8 @@
 #include "game/types.h"
 
 // By how much searching changed the network's utility, summed over the nodes whose moves share a local situation.
-struct SubtreeValueBiasEntry {
+// Playouts through nearby nodes update different entries at once, so each has a cache line of its own.
+struct alignas(64) SubtreeValueBiasEntry {
   SpinLock entryLock;  // guards the two sums
   double deltaUtilitySum = 0.0;
   double weightSum = 0.0;
