@@ -1,5 +1,7 @@
 #include "search/search_node.h"
 
+#include <bit>
+
 LeafValue LeafValue::of(const NNOutput& output) {
   return {.win = output.whiteWinProb,
           .noResult = output.whiteNoResultProb,
@@ -42,7 +44,7 @@ SearchNode& SearchNode::addChild(Loc move, uint32_t childLockIdx) {
   SearchNode& child =
       *children.emplace_back(std::make_unique<SearchNode>(opponentOf(nextPla), move, this, childLockIdx));
   child.policyIdx = static_cast<uint16_t>(nnOutput->policyProbs.indexOfMove(move));
-  bestNewMove.reset();
+  setBestNewMove(std::nullopt);
   numChildrenMade.store(static_cast<uint32_t>(children.size()), std::memory_order_release);
   return child;
 }
@@ -67,4 +69,26 @@ void SearchNode::addLeafValue(const LeafValue& value, double utility, double wei
     return current;
   });
   addVirtualLosses(-1);
+}
+
+namespace {
+constexpr uint64_t PRESENT_FLAG = uint64_t{1} << 63;
+}
+
+std::optional<SearchNode::NewMove> SearchNode::getBestNewMove() const {
+  const uint64_t packed = bestNewMove_.load(std::memory_order_acquire);
+  if (packed == 0) return std::nullopt;
+  return NewMove{.loc = static_cast<Loc>(static_cast<uint16_t>(packed >> 32)),
+                 .prior = std::bit_cast<float>(static_cast<uint32_t>(packed))};
+}
+
+void SearchNode::setBestNewMove(std::optional<NewMove> move) {
+  const uint64_t packed =
+      move ? PRESENT_FLAG | uint64_t{static_cast<uint16_t>(move->loc)} << 32 | std::bit_cast<uint32_t>(move->prior) : 0;
+  bestNewMove_.store(packed, std::memory_order_release);
+}
+
+void SearchNode::setNNOutput(std::shared_ptr<const NNOutput> output) {
+  nnOutput = std::move(output);
+  publishedNNOutput.store(nnOutput.get(), std::memory_order_release);
 }

@@ -184,21 +184,29 @@ struct SearchNode {
   // that its copy of the list is short. A backup reads it just before it writes the statistics beside it.
   std::atomic<uint32_t> numChildrenMade = 0;
   NodeStats stats;
-
-  // Guarded by the node's mutex.
-  uint32_t nodeAge = 0;  // the last search to come here; the next two hold for it only
-  // Whether the entry below has been set, which a thread may read without the parent's mutex.
-  std::atomic<bool> hasSubtreeValueBiasTableEntry = false;
-  OwnValue ownValue;
-  std::optional<NewMove> bestNewMove;  // absent until it is looked for
-
-  // Set under the parent's mutex before a playout comes here, and then flagged above. The two sums are guarded by the
-  // entry's lock.
-  std::shared_ptr<SubtreeValueBiasEntry> subtreeValueBiasTableEntry;
+  // What the node has contributed to its value-bias entry, guarded by the entry's lock. Written with the statistics.
   double lastSubtreeValueBiasDeltaSum = 0.0;
   double lastSubtreeValueBiasWeight = 0.0;
 
+  // Guarded by the node's mutex; the atomics may be read without it, and change seldom, so that readers keep them in
+  // their caches. A thread that finds the age, the evaluation and the count of children as it saw them last chooses
+  // among the children without the mutex.
+  std::atomic<uint32_t> nodeAge = 0;  // the last search to come here; the evaluation's values hold for it only
+  // Whether the entry below has been set, which a thread may read without the parent's mutex.
+  std::atomic<bool> hasSubtreeValueBiasTableEntry = false;
+  OwnValue ownValue;
+  std::atomic<const NNOutput*> publishedNNOutput = nullptr;  // the one held above
+  // Set under the parent's mutex before a playout comes here, and then flagged above.
+  std::shared_ptr<SubtreeValueBiasEntry> subtreeValueBiasTableEntry;
+
+  // The untried move of the highest prior, absent until it is looked for.
+  std::optional<NewMove> getBestNewMove() const;
+  void setBestNewMove(std::optional<NewMove> move);
+  void setNNOutput(std::shared_ptr<const NNOutput> output);
+
  private:
+  std::atomic<uint64_t> bestNewMove_ = 0;  // packed with a flag; 0 while absent
+
   template <typename T>
   static T loadAcquire(const T& field) {
     return std::atomic_ref(const_cast<T&>(field)).load(std::memory_order_acquire);

@@ -94,15 +94,20 @@ SearchNode* SearchCore::playoutDescend(SearchThread& thread, SearchNode& node) {
     return nullptr;
   }
 
-  // Held through the evaluation too, so that other playouts wait for the result rather than repeat the work.
-  auto lock = lockNode(node);
-  if (!node.nnOutput) {
-    initNodeNNOutput(thread, node, /*skipCache=*/false);
-  } else {
+  // A node that the thread's copy shows as it is needs no mutex to be chosen from. Otherwise the mutex is held through
+  // the evaluation too, so that other playouts wait for the result rather than repeat the work.
+  std::unique_lock lock(mutexPool_.getMutex(node.lockIdx), std::defer_lock);
+  if (!thread.viewAt(thread.depth()).isCurrent(node, searchNodeAge_)) {
+    lock.lock();
+    if (!node.nnOutput) {
+      initNodeNNOutput(thread, node, /*skipCache=*/false);
+      addCurrentNNOutputAsLeafValue(node);
+      return nullptr;
+    }
     if (node.nodeAge != searchNodeAge_) renewNode(thread, node);
-    const Choice choice = chooseLegalMove(thread, node, lock);
-    if (choice.move != Board::NULL_LOC) return &enterChild(thread, node, choice, lock);
   }
+  const Choice choice = chooseLegalMove(thread, node, lock);
+  if (choice.move != Board::NULL_LOC) return &enterChild(thread, node, choice, lock);
   addCurrentNNOutputAsLeafValue(node);
   return nullptr;
 }
@@ -132,9 +137,9 @@ void SearchCore::renewNode(SearchThread& thread, SearchNode& node) const {
 void SearchCore::adoptNNOutput(SearchThread& thread, SearchNode& node, std::shared_ptr<const NNOutput> output) const {
   if (isRoot(node)) maybeRecomputeExistingNNOutput(thread.rand, output);
   node.ownValue = getOwnValue(*output);
-  node.nnOutput = std::move(output);
-  node.bestNewMove.reset();
-  node.nodeAge = searchNodeAge_;
+  node.setNNOutput(std::move(output));
+  node.setBestNewMove(std::nullopt);
+  node.nodeAge.store(searchNodeAge_, std::memory_order_release);
 }
 
 // A policy offers an illegal move only if it belongs to another position with the same cache key.

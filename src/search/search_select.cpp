@@ -47,16 +47,29 @@ double getUtilityStdevFactor(const NodeStats& stats, const SearchParams& params)
 
 }  // namespace
 
-// Ties go to the earlier child, and to a child over a new move. The mutex is released while the children are compared,
-// so another thread may meanwhile have made the new move's child, which is then the choice. It is taken again unless
-// the choice is a child that was listed: that child needs no lock to be entered.
+// Ties go to the earlier child, and to a child over a new move. Without the mutex the choice goes by the thread's copy
+// of the node, which must be current; with it the copy is brought up to date, and the mutex is released while the
+// children are compared. Either way another thread may meanwhile have made the new move's child, which is then the
+// choice. The mutex is held on return unless the choice is a child that was listed: that needs no lock to be entered.
 SearchCore::Choice SearchCore::selectBestChildToDescend(SearchThread& thread, SearchNode& node,
                                                         std::unique_lock<std::mutex>& nodeLock) const {
   NodeView& view = thread.viewAt(thread.depth());
-  view.take(node);
-  if (!node.bestNewMove) node.bestNewMove = findBestNewMove(thread, node);
-  const auto [newMove, prior] = *node.bestNewMove;
-  nodeLock.unlock();
+  std::optional<SearchNode::NewMove> bestNewMove;
+  if (!nodeLock.owns_lock()) {
+    bestNewMove = node.getBestNewMove();
+    // A child was made since the copy: the best new move is looked for again, under the mutex.
+    if (!bestNewMove) nodeLock.lock();
+  }
+  if (nodeLock.owns_lock()) {
+    view.take(node);
+    bestNewMove = node.getBestNewMove();
+    if (!bestNewMove) {
+      bestNewMove = findBestNewMove(thread, node);
+      node.setBestNewMove(bestNewMove);
+    }
+    nodeLock.unlock();
+  }
+  const auto [newMove, prior] = *bestNewMove;
 
   std::vector<SearchChildStats>& children = thread.statsBuf;
   readChildStats(view.children, node, *view.output, children);

@@ -49,6 +49,13 @@ struct NodeView {
   // The node's mutex must be held for both. The second takes the children beyond those already listed.
   void take(const SearchNode& node);
   void takeNewChildren(const SearchNode& node);
+  // Whether the view shows the node as it is now, with all its children and the evaluation of the search of this age.
+  // Needs no mutex.
+  bool isCurrent(const SearchNode& viewed, uint32_t searchNodeAge) const {
+    return node == &viewed && viewed.nodeAge.load(std::memory_order_acquire) == searchNodeAge &&
+           viewed.publishedNNOutput.load(std::memory_order_acquire) == output.get() &&
+           viewed.numChildrenMade.load(std::memory_order_acquire) == children.size();
+  }
 
   const SearchNode* node = nullptr;
   std::vector<SearchNode*> children;

@@ -18,7 +18,7 @@ void removeChildren(SearchNode& node) {
 }
 
 void setOutput(SearchNode& node, std::shared_ptr<const NNOutput> output) {
-  node.nnOutput = std::move(output);
+  node.setNNOutput(std::move(output));
 }
 
 void setStats(SearchNode& node, const NodeStats& stats) {
