@@ -314,8 +314,10 @@ SparseConvLayer::SparseConvLayer(const ConvLayerDesc& desc, const Kernels& kerne
 void SparseConvLayer::apply(Workspace& workspace, std::span<const float> input, const BatchLayout::Row& row,
                             Tensor& output, const ConvEpilogue& epilogue) const {
   assert(std::ssize(input) >= ptrdiff_t{row.numPoints()} * inChannels_);
-  workspace.nonzeroInputs.resize(static_cast<size_t>(row.numPoints()) * inChannels_);
-  workspace.firstNonzeroInputs.resize(static_cast<size_t>(row.numPoints()) + 1);
+  // Room for every input of the row. A smaller row leaves what a larger one made.
+  const auto numPoints = static_cast<size_t>(row.numPoints());
+  if (workspace.nonzeroInputs.size() < numPoints * inChannels_) workspace.nonzeroInputs.resize(numPoints * inChannels_);
+  if (workspace.firstNonzeroInputs.size() <= numPoints) workspace.firstNonzeroInputs.resize(numPoints + 1);
   workspace.kernels.convolveSparse({.input = input.data(),
                                     .xSize = row.xSize,
                                     .ySize = row.ySize,
