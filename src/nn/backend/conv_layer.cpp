@@ -294,19 +294,19 @@ void ConvLayer::deliver(Workspace& workspace, const Packing& packing, TilePlanes
 }
 
 SparseConvLayer::SparseConvLayer(const ConvLayerDesc& desc, const Kernels& kernels)
-    : convYSize_(desc.convYSize),
-      convXSize_(desc.convXSize),
-      inChannels_(desc.inChannels),
-      weightsPerGroup_(desc.weights.size() / desc.outChannels * kernels.lanes) {
+    : convYSize_(desc.convYSize), convXSize_(desc.convXSize), inChannels_(desc.inChannels) {
   requireUndilated(desc);
   const int lanes = kernels.lanes;
-  float* packed = weights_.reserve(ceilDiv(desc.outChannels, lanes) * weightsPerGroup_);
+  const int numGroups = ceilDiv(desc.outChannels, lanes);
+  float* packed = weights_.reserve(desc.weights.size() / desc.outChannels * numGroups * lanes);
   std::vector<float> taps;
-  for (int firstOut = 0; firstOut < desc.outChannels; firstOut += lanes) {
-    for (int in = 0; in < inChannels_; in++) {
-      collectPanelRows(desc, std::nullopt, in, firstOut, lanes, taps);
-      // Seen from an input, the kernel is turned by half a circle.
-      for (auto end = taps.end(); end != taps.begin(); end -= lanes) packed = std::copy(end - lanes, end, packed);
+  int firstGroup = 0;
+  for (int blockGroups = MAX_SPARSE_BLOCK_GROUPS; blockGroups > 0; blockGroups /= 2) {
+    for (; firstGroup + blockGroups <= numGroups; firstGroup += blockGroups) {
+      for (int in = 0; in < inChannels_; in++) {
+        collectPanelRows(desc, std::nullopt, in, firstGroup * lanes, blockGroups * lanes, taps);
+        packed = std::ranges::copy(taps, packed).out;
+      }
     }
   }
 }
@@ -314,28 +314,20 @@ SparseConvLayer::SparseConvLayer(const ConvLayerDesc& desc, const Kernels& kerne
 void SparseConvLayer::apply(Workspace& workspace, std::span<const float> input, const BatchLayout::Row& row,
                             Tensor& output, const ConvEpilogue& epilogue) const {
   assert(std::ssize(input) >= ptrdiff_t{row.numPoints()} * inChannels_);
-  const Kernels& kernels = workspace.kernels;
-  // The sums have a margin around the board, so that the edges need no special cases.
-  const ptrdiff_t rowStride = (ptrdiff_t{row.xSize} + convXSize_ - 1) * kernels.lanes;
-  const ptrdiff_t numSums = (ptrdiff_t{row.ySize} + convYSize_ - 1) * rowStride;
-  float* const sums = workspace.products.reserve(numSums);
-  float* const sumsOfBoard = sums + convYSize_ / 2 * rowStride + ptrdiff_t{convXSize_ / 2} * kernels.lanes;
-
-  for (int group = 0; group < output.numGroups(); group++) {
-    std::fill_n(sums, numSums, 0.0f);
-    kernels.scatter({.input = input.data(),
-                     .xSize = row.xSize,
-                     .ySize = row.ySize,
-                     .numChannels = inChannels_,
-                     .weights = weights_.data() + group * weightsPerGroup_,
-                     .kernelXSize = convXSize_,
-                     .kernelYSize = convYSize_,
-                     .sums = sums,
-                     .sumsRowStride = rowStride});
-    const Destination destination = destinationOf(output, epilogue, group, kernels.lanes);
-    for (int y = 0; y < row.ySize; y++) {
-      const PointRange line{.firstPoint = row.firstPoint + y * row.xSize, .numPoints = row.xSize, .numGroups = 1};
-      kernels.deliverPoints({.data = sumsOfBoard + y * rowStride, .groupStride = 0}, line, destination);
-    }
-  }
+  // Room for every input of the row. A smaller row leaves what a larger one made.
+  const auto numPoints = static_cast<size_t>(row.numPoints());
+  if (workspace.nonzeroInputs.size() < numPoints * inChannels_) workspace.nonzeroInputs.resize(numPoints * inChannels_);
+  if (workspace.firstNonzeroInputs.size() <= numPoints) workspace.firstNonzeroInputs.resize(numPoints + 1);
+  workspace.kernels.convolveSparse({.input = input.data(),
+                                    .xSize = row.xSize,
+                                    .ySize = row.ySize,
+                                    .numChannels = inChannels_,
+                                    .firstPoint = row.firstPoint,
+                                    .weights = weights_.data(),
+                                    .kernelXSize = convXSize_,
+                                    .kernelYSize = convYSize_,
+                                    .numGroups = output.numGroups(),
+                                    .nonzeros = workspace.nonzeroInputs.data(),
+                                    .firstNonzeros = workspace.firstNonzeroInputs.data()},
+                                   destinationOf(output, epilogue, 0, workspace.kernels.lanes));
 }

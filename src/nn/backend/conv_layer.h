@@ -97,6 +97,5 @@ class SparseConvLayer {
   int convYSize_;
   int convXSize_;
   int inChannels_;
-  size_t weightsPerGroup_;
-  AlignedFloats weights_;  // the weights of each group in turn, as the scatter kernel wants them
+  AlignedFloats weights_;  // as the sparse kernel wants them
 };

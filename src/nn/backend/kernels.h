@@ -70,18 +70,32 @@ struct Product {
   int numGroups;
 };
 
-// For one group of output channels: every input that is not 0 adds its multiple of a kernel's weights to the rectangle
-// of sums that begins at its own point.
-struct Scatter {
+// An input that is not 0.
+struct NonzeroInput {
+  int channel;
+  float value;
+};
+
+// The sparse convolution computes its output groups in blocks: of this many while there are enough, and then of half as
+// many, a quarter and so on, while there are enough for them.
+constexpr int MAX_SPARSE_BLOCK_GROUPS = 4;
+
+// A convolution of one row whose inputs are nearly all 0, so that each output is the sum over its neighbours on the
+// board, in raster order, and over their inputs that are not 0, in ascending order of channel, of input times weight.
+struct SparseConvolution {
   const float* input;  // [y][x][channel]
   int xSize;
   int ySize;
   int numChannels;
-  const float* weights;  // [channel][y][x][lane]
+  int firstPoint;  // where the row starts in the output
+  // For each block in turn, [input channel][y][x][output channel of the block], the output channels padded to whole
+  // groups.
+  const float* weights;
   int kernelXSize;
   int kernelYSize;
-  float* sums;  // [y][x][lane], with room for the rectangles of the last row and column
-  ptrdiff_t sumsRowStride;
+  int numGroups;           // of output channels
+  NonzeroInput* nonzeros;  // room for every input
+  int* firstNonzeros;      // room for each point's first in `nonzeros`, and then the end
 };
 
 // Where the sums of a convolution go.
@@ -107,7 +121,7 @@ struct Kernels {
   // The sum and the maximum (at least 0) of each channel.
   void (*pool)(Planes input, PointRange range, float* sums, float* maxima);
 
-  void (*scatter)(Scatter job);
+  void (*convolveSparse)(const SparseConvolution& job, const Destination& destination);
   void (*multiply)(const Product& product);
   // These deliver products that start at item 0: the sums themselves here, and the tiles of each tiling below.
   void (*deliverPoints)(Planes products, PointRange range, const Destination& destination);

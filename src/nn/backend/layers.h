@@ -17,6 +17,9 @@ struct Workspace {
   AlignedFloats productInputs;
   AlignedFloats products;
   AlignedFloats channelValues;
+  // The inputs of the first convolution that are not 0.
+  std::vector<NonzeroInput> nonzeroInputs;
+  std::vector<int> firstNonzeroInputs;
 };
 
 struct BatchNormOptions {

@@ -17,7 +17,7 @@ class VectorKernels {
         .fill = fill,
         .normalize = normalize,
         .pool = pool,
-        .scatter = scatter,
+        .convolveSparse = convolveSparse,
         .multiply = multiply,
         .deliverPoints = deliverPoints,
         .tiles = {tileKernels<SIX_FOR_3X3>(), tileKernels<SIX_FOR_5X5>(), tileKernels<FIVE_FOR_3X3>()},
@@ -77,22 +77,36 @@ class VectorKernels {
     Normalizer normalizer;
   };
 
-  // Calls deliver(group, sink) with the choice of mode made outside the loops.
-  static void forEachSink(const Destination& destination, int numGroups, auto deliver) {
-    for (int group = 0; group < numGroups; group++) {
-      switch (destination.mode) {
-        case Mode::PLAIN:
-          deliver(group, Sink<Mode::PLAIN>(destination, group));
-          break;
-        case Mode::NORMALIZED:
-          deliver(group, Sink<Mode::NORMALIZED>(destination, group));
-          break;
-        case Mode::RESIDUAL:
-          deliver(group, Sink<Mode::RESIDUAL>(destination, group));
-          break;
-      }
+  // Calls run<MODE>() with the choice of mode made outside the loops.
+  static void withMode(Mode mode, auto run) {
+    switch (mode) {
+      case Mode::PLAIN:
+        return run.template operator()<Mode::PLAIN>();
+      case Mode::NORMALIZED:
+        return run.template operator()<Mode::NORMALIZED>();
+      case Mode::RESIDUAL:
+        return run.template operator()<Mode::RESIDUAL>();
     }
   }
+
+  // Calls deliver(group, sink) for each group.
+  static void forEachSink(const Destination& destination, int numGroups, auto deliver) {
+    withMode(destination.mode, [&]<Mode MODE>() {
+      for (int group = 0; group < numGroups; group++) deliver(group, Sink<MODE>(destination, group));
+    });
+  }
+
+  // Calls body<INDEX>() for each index below COUNT in turn.
+  template <int COUNT, int INDEX = 0>
+  [[gnu::always_inline]] static void forEachIndex(auto body) {
+    if constexpr (INDEX < COUNT) {
+      body.template operator()<INDEX>();
+      forEachIndex<COUNT, INDEX + 1>(body);
+    }
+  }
+
+  static constexpr int min(int a, int b) { return a < b ? a : b; }
+  static constexpr int max(int a, int b) { return a > b ? a : b; }
 
   static void fill(const float* values, Planes output, PointRange range) {
     for (int group = 0; group < range.numGroups; group++) {
@@ -126,36 +140,120 @@ class VectorKernels {
     }
   }
 
-  [[gnu::always_inline]] static void scatterAll(const Scatter& job, int kernelXSize, int kernelYSize) {
-    const ptrdiff_t rowLen = kernelXSize * LANES;
-    const auto addKernel = [&](int channel, float value, float* sums) {
-      const float* weights = job.weights + rowLen * kernelYSize * channel;
-      for (int y = 0; y < kernelYSize; y++, weights += rowLen, sums += job.sumsRowStride) {
-        for (ptrdiff_t i = 0; i < rowLen; i += LANES) {
-          Isa::store(sums + i, scaleAdd(Isa::load(weights + i), value, Isa::load(sums + i)));
+  static void listNonzeros(const SparseConvolution& job) {
+    const int numPoints = job.xSize * job.ySize;
+    NonzeroInput* next = job.nonzeros;
+    const float* input = job.input;
+    for (int point = 0; point < numPoints; point++, input += job.numChannels) {
+      job.firstNonzeros[point] = static_cast<int>(next - job.nonzeros);
+      for (int first = 0; first < job.numChannels; first += LANES) {
+        const int count = min(job.numChannels - first, LANES);
+        for (unsigned bits = Isa::nonzeroLanes(Isa::loadFirst(input + first, count)); bits != 0; bits &= bits - 1) {
+          const int channel = first + __builtin_ctz(bits);
+          *next++ = {channel, input[channel]};
         }
       }
-    };
-    const float* input = job.input;
-    for (int y = 0; y < job.ySize; y++) {
-      for (int x = 0; x < job.xSize; x++, input += job.numChannels) {
-        float* const sums = job.sums + y * job.sumsRowStride + x * LANES;
-        for (int first = 0; first < job.numChannels; first += LANES) {
-          const int count = job.numChannels - first < LANES ? job.numChannels - first : LANES;
-          for (unsigned bits = Isa::nonzeroLanes(Isa::loadFirst(input + first, count)); bits != 0; bits &= bits - 1) {
-            const int channel = first + __builtin_ctz(bits);
-            addKernel(channel, input[channel], sums);
-          }
+    }
+    job.firstNonzeros[numPoints] = static_cast<int>(next - job.nonzeros);
+  }
+
+  // A line of the board's inputs, and the row of the kernel that they meet.
+  struct SparseLine {
+    const NonzeroInput* nonzeros;
+    const int* firstNonzeros;  // of the line's points
+    int xSize;
+    const float* kernelRow;  // of the first channel
+    ptrdiff_t channelStride;
+  };
+
+  // Adds the input at `x` of the line, if it is on the board, to the sums of the points FIRST to LAST of a strip,
+  // where it meets the kernel at `tap` - point. Each sum gets one multiply-add for each of the input's channels that
+  // are not 0, in ascending order.
+  template <int GROUPS, int POINTS, int FIRST, int LAST>
+  [[gnu::always_inline]] static void addInput(Vector (&sums)[POINTS][GROUPS], const SparseLine& line, int x, int tap) {
+    if (x < 0 || x >= line.xSize) return;
+    const NonzeroInput* const end = line.nonzeros + line.firstNonzeros[x + 1];
+    for (const NonzeroInput* input = line.nonzeros + line.firstNonzeros[x]; input != end; input++) {
+      const Vector value = Isa::broadcast(input->value);
+      const float* const weights = line.kernelRow + input->channel * line.channelStride;
+#pragma GCC unroll 8
+      for (int point = FIRST; point <= LAST; point++) {
+#pragma GCC unroll 8
+        for (int group = 0; group < GROUPS; group++) {
+          const Vector weight = Isa::load(weights + ((tap - point) * GROUPS + group) * LANES);
+          sums[point][group] = Isa::multiplyAdd(weight, value, sums[point][group]);
         }
       }
     }
   }
 
-  // The usual kernel gets a copy of the loops in which its size is a constant, so that they are unrolled.
-  static void scatter(Scatter job) {
+  // The outputs of the block of GROUPS groups that starts at `firstGroup`, computed for a strip of POINTS points of a
+  // line at a time with their sums in registers. Every sum starts at 0 and takes its inputs line by line from the top
+  // and, in each line, from the left, which is the order that the convolution promises. KERNEL_X_SIZE is the kernel's
+  // width if the loops over it should be unrolled, or else 0, which takes one point at a time.
+  template <Mode MODE, int GROUPS, int POINTS, int KERNEL_X_SIZE>
+  static void convolveBlock(const SparseConvolution& job, const Destination& destination, int firstGroup) {
+    static_assert(KERNEL_X_SIZE != 0 || POINTS == 1);
+    const int kernelXSize = KERNEL_X_SIZE != 0 ? KERNEL_X_SIZE : job.kernelXSize;
+    // How far above and to the left of an output its kernel begins.
+    const int top = (job.kernelYSize - 1) / 2;
+    const int left = (kernelXSize - 1) / 2;
+    const ptrdiff_t rowStride = kernelXSize * GROUPS * LANES;
+    const ptrdiff_t channelStride = job.kernelYSize * rowStride;
+    const float* const weights =
+        job.weights + ptrdiff_t{firstGroup} * LANES * job.numChannels * job.kernelYSize * kernelXSize;
+    SparseLine line{job.nonzeros, nullptr, job.xSize, nullptr, channelStride};
+    for (int y = 0; y < job.ySize; y++) {
+      for (int x = 0; x < job.xSize; x += POINTS) {
+        Vector sums[POINTS][GROUPS] = {};
+        const int firstX = x - left;  // the input under the first tap of the strip's first point
+        for (int inputY = max(0, y - top); inputY < min(job.ySize, y - top + job.kernelYSize); inputY++) {
+          line.firstNonzeros = job.firstNonzeros + inputY * job.xSize;
+          line.kernelRow = weights + (inputY - y + top) * rowStride;
+          if constexpr (KERNEL_X_SIZE == 0) {
+            for (int tap = 0; tap < kernelXSize; tap++) addInput<GROUPS, 1, 0, 0>(sums, line, firstX + tap, tap);
+          } else {
+            // The input `offset` to the right of the first meets the points that it is under a tap of.
+            forEachIndex<POINTS + KERNEL_X_SIZE - 1>([&]<int OFFSET>() {
+              addInput<GROUPS, POINTS, max(0, OFFSET - KERNEL_X_SIZE + 1), min(POINTS - 1, OFFSET)>(
+                  sums, line, firstX + OFFSET, OFFSET);
+            });
+          }
+        }
+        const int firstPoint = job.firstPoint + y * job.xSize + x;
+#pragma GCC unroll 8
+        for (int group = 0; group < GROUPS; group++) {
+          const Sink<MODE> sink(destination, firstGroup + group);
+          forEachIndex<POINTS>([&]<int POINT>() {
+            if (x + POINT < job.xSize) sink.put(firstPoint + POINT, sums[POINT][group]);
+          });
+        }
+      }
+    }
+  }
+
+  // So many sums in registers give enough chains of multiply-adds to hide their latency.
+  static constexpr int SPARSE_SUMS = Isa::NUM_REGISTERS - 4;
+
+  // The blocks of GROUPS groups, and then the smaller ones. The strips are as long as the sums allow. The usual kernel
+  // width is a constant in its copy of the loops.
+  template <Mode MODE, int GROUPS>
+  static void convolveBlocks(const SparseConvolution& job, const Destination& destination, int firstGroup) {
     constexpr int USUAL_SIDE = 5;
-    if (job.kernelXSize == USUAL_SIDE && job.kernelYSize == USUAL_SIDE) return scatterAll(job, USUAL_SIDE, USUAL_SIDE);
-    scatterAll(job, job.kernelXSize, job.kernelYSize);
+    for (; firstGroup + GROUPS <= job.numGroups; firstGroup += GROUPS) {
+      if (job.kernelXSize == USUAL_SIDE) {
+        convolveBlock<MODE, GROUPS, SPARSE_SUMS / GROUPS, USUAL_SIDE>(job, destination, firstGroup);
+      } else {
+        convolveBlock<MODE, GROUPS, 1, 0>(job, destination, firstGroup);
+      }
+    }
+    if constexpr (GROUPS > 1) convolveBlocks<MODE, GROUPS / 2>(job, destination, firstGroup);
+  }
+
+  static void convolveSparse(const SparseConvolution& job, const Destination& destination) {
+    listNonzeros(job);
+    withMode(destination.mode,
+             [&]<Mode MODE>() { convolveBlocks<MODE, MAX_SPARSE_BLOCK_GROUPS>(job, destination, 0); });
   }
 
   // One row or column of a tile.
