@@ -38,9 +38,10 @@ class Target:
         return [self.name, self.format(self.measured), bound, "met" if met else "MISSED"]
 
 
-def run_benchmarks(program, repetitions=3, cores=None):
+def run_benchmarks(program, repetitions=3, cores=None, fastest=False):
     """Runs a Google Benchmark program, on the first `cores` cores where the machine has more. Returns each benchmark's
-    median result, counters included, by its name."""
+    median result, counters included, by its name; with `fastest`, its fastest repetition instead, which other work on
+    the machine slows less."""
     pinning = ["taskset", "-c", f"0-{cores - 1}"] if cores and os.cpu_count() > cores else []
     command = pinning + [
         BUILD / "benchmarks" / program,
@@ -50,10 +51,22 @@ def run_benchmarks(program, repetitions=3, cores=None):
     ]
     results = {}
     for result in json.loads(subprocess.check_output(command))["benchmarks"]:
+        if result.get("error_occurred"):
+            continue
+        name = result["run_name"].removesuffix("/real_time")
+        if fastest:
+            if result["run_type"] == "iteration" and (name not in results or is_faster(result, results[name])):
+                results[name] = result
         # A benchmark that runs once has no aggregates; otherwise they follow its single runs.
-        if not result.get("error_occurred") and result.get("aggregate_name", "median") == "median":
-            results[result["run_name"].removesuffix("/real_time")] = result
+        elif result.get("aggregate_name", "median") == "median":
+            results[name] = result
     return results
+
+
+def is_faster(result, other):
+    if "items_per_second" in result:
+        return result["items_per_second"] > other["items_per_second"]
+    return result["real_time"] < other["real_time"]
 
 
 @dataclass

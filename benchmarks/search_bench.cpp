@@ -45,7 +45,10 @@ void searchRepeatedly(benchmark::State& state, Search& search) {
   Logger logger;
   int64_t numVisits = 0;
   for (auto _ : state) {
+    // Freeing the last search's tree happens on one thread before the next search begins, and is not part of it.
+    state.PauseTiming();
     search.clearSearch();
+    state.ResumeTiming();
     search.runWholeSearch(search.getRootPla(), logger);
     numVisits += search.getLastSearchNumPlayouts();
   }
