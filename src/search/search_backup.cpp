@@ -143,9 +143,19 @@ void SearchCore::recomputeNodeStats(SearchNode& node, NodeView& view, std::vecto
 }
 
 // Several threads may recompute one node at once, each from its own copy of the children; the last to finish stands.
-// A copy that lacks children made since it was taken is brought up to date first, so that none is left out.
+// A copy that lacks children made since it was taken is brought up to date first. The count of children is read again
+// once the statistics are written: a child made meanwhile means another pass, which adds no visit.
 void SearchCore::backUpFromView(SearchNode& node, NodeView& view, std::vector<SearchChildStats>& statsBuf,
                                 bool endsPlayout) const {
+  bool addsVisit = endsPlayout;
+  while (!backUpOnce(node, view, statsBuf, addsVisit)) addsVisit = false;
+  if (endsPlayout) node.addVirtualLosses(-1);
+}
+
+// Whether the statistics just written took every child that the node had when they were written. If another thread
+// wrote the node's statistics after these, its write stands, and it holds every child made before it.
+bool SearchCore::backUpOnce(SearchNode& node, NodeView& view, std::vector<SearchChildStats>& statsBuf,
+                            bool addsVisit) const {
   if (node.numChildrenMade.load(std::memory_order_acquire) > view.children.size()) {
     const auto nodeLock = lockNode(node);
     view.takeNewChildren(node);
@@ -166,10 +176,12 @@ void SearchCore::backUpFromView(SearchNode& node, NodeView& view, std::vector<Se
   stats.addSample(ownSample, own.utility + getValueBias(node, searchParams, valueBiasContribution), own.weight);
 
   node.updateStats([&](const NodeStats& current) {
-    stats.visits = current.visits + endsPlayout;
+    stats.visits = current.visits + addsVisit;
     return stats;
   });
-  if (endsPlayout) node.addVirtualLosses(-1);
+  // The write ordered itself after every earlier write of the statistics, so the count is at least what it was when
+  // they were made.
+  return node.numChildrenMade.load(std::memory_order_acquire) == view.children.size();
 }
 
 // Sets each child's weight in its parent's values, and returns their sum.

@@ -169,8 +169,8 @@ class SearchCore {
   // search_noise.cpp
   void maybeRecomputeExistingNNOutput(Rand& rand, std::shared_ptr<const NNOutput>& rootOutput) const;
 
-  // search_playout.cpp. playoutDescend takes the node's mutex; those after it need it held, except enterChild and
-  // chooseLegalMove, which take it again where they need it.
+  // search_playout.cpp. playoutDescend takes the node's mutex unless the thread's copy of the node is current; those
+  // after it need it held, except enterChild and chooseLegalMove, which take it where they need it.
   void runSinglePlayout(SearchThread& thread, double upperBoundVisitsLeft);
   bool isTerminal(const SearchThread& thread, const SearchNode& node) const;
   void addTerminalValue(const BoardHistory& history, SearchNode& node) const;
@@ -185,8 +185,9 @@ class SearchCore {
   SearchNode& enterChild(SearchThread& thread, SearchNode& node, Choice choice, std::unique_lock<std::mutex>& nodeLock);
 
   // search_select.cpp. The parent's mutex is held where a node is passed, except for the first-play urgency, which
-  // needs none; the others go by a snapshot of the children. The choice is made with the mutex held, lets it go while
-  // it compares the children, and returns with it held unless it chose a child that it had listed.
+  // needs none; the others go by a snapshot of the children. The choice is made with the mutex held, or without it from
+  // a current copy of the node; it lets the mutex go while it compares the children, and returns with it held unless it
+  // chose a child that it had listed.
   Choice selectBestChildToDescend(SearchThread& thread, SearchNode& node, std::unique_lock<std::mutex>& nodeLock) const;
   SelectionContext makeSelectionContext(const SearchNode& parent, const NNOutput& parentOutput,
                                         std::span<const SearchChildStats> children, double policyProbMassVisited) const;
@@ -217,14 +218,15 @@ class SearchCore {
   double getChosenMoveTemperature() const;
   ReportedSearchValues completeValues(ReportedSearchValues values) const;
 
-  // search_backup.cpp
+  // search_backup.cpp. The node's mutex must be held for the first.
   void addCurrentNNOutputAsLeafValue(SearchNode& node) const;
-  // The first takes the node's mutex to fill the view; the second goes by a view that a choice filled. The buffers are
-  // the caller's scratch.
+  // The first takes the node's mutex to fill the view; the second goes by a view that a choice filled, and takes the
+  // mutex only to add the children made since. The buffers are the caller's scratch.
   void recomputeNodeStats(SearchNode& node, NodeView& view, std::vector<SearchChildStats>& statsBuf,
                           bool endsPlayout) const;
   void backUpFromView(SearchNode& node, NodeView& view, std::vector<SearchChildStats>& statsBuf,
                       bool endsPlayout) const;
+  bool backUpOnce(SearchNode& node, NodeView& view, std::vector<SearchChildStats>& statsBuf, bool addsVisit) const;
   void recursivelyRecomputeStats();
   double weighChildren(std::span<SearchChildStats> children, double totalChildWeight, bool hasRootNoise) const;
 

@@ -154,6 +154,13 @@ struct SearchNode {
 
   // The node must be evaluated, and its mutex held.
   SearchNode& addChild(Loc move, uint32_t childLockIdx);
+  // Only while no search runs. Returns how many were removed.
+  template <typename Predicate>
+  size_t removeChildrenIf(Predicate isRemoved) {
+    const size_t numRemoved = std::erase_if(children, isRemoved);
+    numChildrenMade.store(static_cast<uint32_t>(children.size()), std::memory_order_relaxed);
+    return numRemoved;
+  }
   void addVirtualLosses(int count) { std::atomic_ref(virtualLosses).fetch_add(count, std::memory_order_relaxed); }
   // Ends a playout here: its virtual loss turns into a visit with this sample.
   void addLeafValue(const LeafValue& value, double utility, double weight);
@@ -184,14 +191,16 @@ struct SearchNode {
   // that its copy of the list is short. A backup reads it just before it writes the statistics beside it.
   std::atomic<uint32_t> numChildrenMade = 0;
   NodeStats stats;
-  // What the node has contributed to its value-bias entry, guarded by the entry's lock. Written with the statistics.
+  // What the node has contributed to its value-bias entry, guarded by the entry's lock. Every backup writes them, so
+  // they share the statistics' lines.
   double lastSubtreeValueBiasDeltaSum = 0.0;
   double lastSubtreeValueBiasWeight = 0.0;
 
-  // Guarded by the node's mutex; the atomics may be read without it, and change seldom, so that readers keep them in
-  // their caches. A thread that finds the age, the evaluation and the count of children as it saw them last chooses
-  // among the children without the mutex.
-  std::atomic<uint32_t> nodeAge = 0;  // the last search to come here; the evaluation's values hold for it only
+  // Guarded by the node's mutex; the atomics may be read without it. They change seldom, so they have a cache line
+  // apart from the statistics, which readers keep in their caches. A thread that finds the age, the evaluation and the
+  // count of children as it saw them last chooses among the children without the mutex.
+  // The last search to come here; the evaluation and the values below hold for it only.
+  alignas(CACHE_LINE_SIZE) std::atomic<uint32_t> nodeAge = 0;
   // Whether the entry below has been set, which a thread may read without the parent's mutex.
   std::atomic<bool> hasSubtreeValueBiasTableEntry = false;
   OwnValue ownValue;

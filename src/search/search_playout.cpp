@@ -29,7 +29,7 @@ void SearchCore::runSinglePlayout(SearchThread& thread, double upperBoundVisitsL
     for (; node; node = node->parent) node->addVirtualLosses(-1);
     throw;
   }
-  // Each node is backed up from what its choice saw of it, so the backup takes no lock.
+  // Each node is backed up from what its choice saw of it, and takes the node's mutex only for children made since.
   for (int depth = thread.depth() - 1; (node = node->parent); depth--) {
     backUpFromView(*node, thread.path[depth], thread.statsBuf, /*endsPlayout=*/true);
   }
@@ -156,7 +156,10 @@ SearchCore::Choice SearchCore::chooseLegalMove(SearchThread& thread, SearchNode&
   thread.logger.write("WARNING: Chosen move not legal so regenerated nn output, nnhash=" +
                       node.nnOutput->nnHash.toString());
   choice = selectBestChildToDescend(thread, node, nodeLock);
-  return isIllegal(choice) ? Choice{} : choice;
+  if (!isIllegal(choice)) return choice;
+  // No move: the node's own value ends the playout, under the mutex.
+  if (!nodeLock.owns_lock()) nodeLock.lock();
+  return Choice{};
 }
 
 SearchNode& SearchCore::enterChild(SearchThread& thread, SearchNode& node, Choice choice,

@@ -99,7 +99,7 @@ void SearchCore::pruneKeptRoot() {
   for (const auto& child : root.children) {
     if (isRefused(child)) removeSubtreeValueBias(*child);
   }
-  if (std::erase_if(root.children, isRefused) == 0) return;
+  if (root.removeChildrenIf(isRefused) == 0) return;
 
   root.stats.visits = 1;
   for (const auto& child : root.children) root.stats.visits += child->stats.visits;

@@ -13,8 +13,7 @@ SearchNode& addChild(SearchNode& parent, Loc move) {
 }
 
 void removeChildren(SearchNode& node) {
-  node.children.clear();
-  node.numChildrenMade = 0;
+  node.removeChildrenIf([](const auto&) { return true; });
 }
 
 void setOutput(SearchNode& node, std::shared_ptr<const NNOutput> output) {
