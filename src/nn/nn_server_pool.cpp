@@ -71,7 +71,7 @@ void NNServerPool::stop() {
   for (std::thread& thread : threads_) thread.join();
   threads_.clear();
   if (Slots* slots = slots_; slots != nullptr) {
-    for (size_t i = 0; i < slots->size; i++) slots->slots[i].server.reset();
+    for (Slot& slot : slots->all()) slot.server.reset();
   }
 }
 
@@ -107,8 +107,7 @@ void NNServerPool::serve(NNRequest& request, int& lastServerIdx) {
 size_t NNServerPool::numBusy() const {
   const Slots* slots = slots_;
   if (slots == nullptr) return 0;
-  return std::count_if(&slots->slots[0], &slots->slots[slots->size],
-                       [](const Slot& slot) { return slot.isBusy.load(); });
+  return static_cast<size_t>(std::ranges::count_if(slots->all(), [](const Slot& slot) { return slot.isBusy.load(); }));
 }
 
 NNServerPool::Slot* NNServerPool::tryClaim(Slots* slots, int& slotIdx) {
@@ -202,7 +201,7 @@ uint64_t NNServerPool::sumOverSlots(std::atomic<uint64_t> Slot::*count) const {
   const std::lock_guard lock(mutex_);
   uint64_t sum = 0;
   for (const auto& slots : allSlots_) {
-    for (size_t i = 0; i < slots->size; i++) sum += (slots->slots[i].*count).load(std::memory_order_relaxed);
+    for (const Slot& slot : slots->all()) sum += (slot.*count).load(std::memory_order_relaxed);
   }
   return sum;
 }
@@ -210,9 +209,9 @@ uint64_t NNServerPool::sumOverSlots(std::atomic<uint64_t> Slot::*count) const {
 void NNServerPool::clearStats() {
   const std::lock_guard lock(mutex_);
   for (const auto& slots : allSlots_) {
-    for (size_t i = 0; i < slots->size; i++) {
-      slots->slots[i].numRowsProcessed = 0;
-      slots->slots[i].numBatchesProcessed = 0;
+    for (Slot& slot : slots->all()) {
+      slot.numRowsProcessed = 0;
+      slot.numBatchesProcessed = 0;
     }
   }
 }

@@ -57,6 +57,8 @@ class NNServerPool {
   // The slots of one start(), with as many as it had servers.
   struct Slots {
     explicit Slots(size_t size) : size(size), slots(std::make_unique<Slot[]>(size)) {}
+    std::span<Slot> all() const { return {slots.get(), size}; }
+
     const size_t size;
     const std::unique_ptr<Slot[]> slots;
   };
