@@ -1,6 +1,8 @@
 #include <cstdint>
+#include <mutex>
 #include <vector>
 
+#include "core/spin_lock.h"
 #include "nn/nn_inputs.h"
 #include "nn/nn_pos.h"
 
@@ -21,15 +23,40 @@ Hash128 readingKey(const Board& board) {
   return key;
 }
 
-struct RememberedReading {
-  Hash128 key;
-  Ladders ladders;
-};
-constexpr size_t NUM_REMEMBERED_READINGS = 512;
+// The latest readings, shared by every thread. The boards before a position have mostly been evaluated themselves, and
+// in a search on several threads most of them by another thread. Each entry has a cache line of its own.
+class LadderMemo {
+ public:
+  // Copies the reading of `key` into `ladders`, if there is one.
+  bool find(const Hash128& key, Ladders& ladders) {
+    Entry& entry = entryOf(key);
+    const std::lock_guard lock(entry.lock);
+    if (entry.key != key) return false;
+    ladders.stones = entry.ladders.stones;
+    ladders.captures = entry.ladders.captures;
+    return true;
+  }
 
-struct LadderMemo {
-  std::vector<RememberedReading> readings = std::vector<RememberedReading>(NUM_REMEMBERED_READINGS);
-  LadderScratch scratch;
+  void remember(const Hash128& key, const Ladders& ladders) {
+    Entry& entry = entryOf(key);
+    const std::lock_guard lock(entry.lock);
+    entry.key = key;
+    entry.ladders.stones = ladders.stones;
+    entry.ladders.captures = ladders.captures;
+  }
+
+ private:
+  static constexpr size_t NUM_ENTRIES = 4096;
+
+  struct alignas(64) Entry {
+    SpinLock lock;
+    Hash128 key;
+    Ladders ladders;
+  };
+
+  Entry& entryOf(const Hash128& key) { return entries_[key.hash0 % NUM_ENTRIES]; }
+
+  std::vector<Entry> entries_ = std::vector<Entry>(NUM_ENTRIES);
 };
 
 }  // namespace
@@ -61,21 +88,21 @@ void visitLadderedChains(const Board& board, int nnXLen, LadderScratch& scratch,
 }
 
 const Ladders& readLadders(const Board& board) {
+  // Never destroyed, so that it is there for a thread that still evaluates while the process exits.
+  static LadderMemo& memo = *new LadderMemo();
   // Per thread, and not re-entrant: the visitor below only copies what it is shown.
-  thread_local LadderMemo memo;
+  thread_local LadderScratch scratch;
+  thread_local Ladders ladders;
   const Hash128 key = readingKey(board);
-  RememberedReading& reading = memo.readings[key.hash0 % NUM_REMEMBERED_READINGS];
-  Ladders& ladders = reading.ladders;
-  if (reading.key == key) return ladders;
+  if (memo.find(key, ladders)) return ladders;
 
-  reading.key = Hash128();
   ladders.stones.clear();
   ladders.captures.clear();
-  visitLadderedChains(board, board.x_size, memo.scratch, [&](Loc loc, int pos, const std::vector<Loc>& workingMoves) {
+  visitLadderedChains(board, board.x_size, scratch, [&](Loc loc, int pos, const std::vector<Loc>& workingMoves) {
     ladders.stones.push_back(pos);
     for (Loc move : workingMoves) ladders.captures.push_back({move, opponentOf(board.colors[loc])});
   });
-  reading.key = key;
+  memo.remember(key, ladders);
   return ladders;
 }
 

@@ -82,8 +82,8 @@ struct Ladders {
   std::vector<Move> captures;  // the working moves, each with its attacker
 };
 
-// Every thread remembers its latest results, since the boards before a position have mostly been evaluated themselves.
-// The reference is good until the thread's next call.
+// The latest results are remembered for all threads, since the boards before a position have mostly been evaluated
+// themselves. The reference is to the calling thread's copy, good until its next call.
 const Ladders& readLadders(const Board& board);
 
 // What each location counts for white: 1 in white's area, -1 in black's, else 0. A group tax is spread over the points

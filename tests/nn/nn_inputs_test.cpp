@@ -4,6 +4,7 @@
 
 #include <map>
 #include <set>
+#include <thread>
 
 #include "core/global.h"
 #include "nn/model_version.h"
@@ -140,6 +141,31 @@ TEST(NNInputs, RememberedLaddersAreThoseOfAFreshReading) {
       ASSERT_EQ(NNInputs::readLadders(board).stones, stones) << board;
     }
   }
+}
+
+TEST(NNInputs, RememberedLaddersAreSharedSafelyByThreads) {
+  // The threads play the same game, so that they read the same boards at about the same time, and compare every
+  // remembered reading, its captures too, with one of their own.
+  const auto playAndCompare = [] {
+    NNInputs::LadderScratch scratch;
+    PlayedGame game(Board(6, 5), {.koRule = KoRule::SIMPLE});
+    for (int turn = 0; turn < 400; turn++) {
+      game.playRandomly(1, std::to_string(turn));
+      for (const Board& board : {game.board, game.hist.getRecentBoard(1), game.hist.getRecentBoard(2)}) {
+        NNInputs::Ladders fresh;
+        NNInputs::visitLadderedChains(board, board.x_size, scratch, [&](Loc loc, int pos, const auto& workingMoves) {
+          fresh.stones.push_back(pos);
+          for (Loc move : workingMoves) fresh.captures.push_back({move, opponentOf(board.colors[loc])});
+        });
+        const NNInputs::Ladders& remembered = NNInputs::readLadders(board);
+        ASSERT_EQ(remembered.stones, fresh.stones) << board;
+        ASSERT_TRUE(remembered.captures == fresh.captures) << board;
+      }
+    }
+  };
+  std::vector<std::thread> threads;
+  for (int i = 0; i < 4; i++) threads.emplace_back(playAndCompare);
+  for (std::thread& thread : threads) thread.join();
 }
 
 TEST(NNInputs, AreasFollowVersionRulesAndPhase) {
