@@ -4,9 +4,9 @@
 
 #include <map>
 #include <set>
-#include <thread>
 
 #include "core/global.h"
+#include "core/thread_group.h"
 #include "nn/model_version.h"
 #include "support/errors.h"
 #include "support/played_game.h"
@@ -163,9 +163,9 @@ TEST(NNInputs, RememberedLaddersAreSharedSafelyByThreads) {
       }
     }
   };
-  std::vector<std::thread> threads;
-  for (int i = 0; i < 4; i++) threads.emplace_back(playAndCompare);
-  for (std::thread& thread : threads) thread.join();
+  ThreadGroup threads;
+  for (int i = 0; i < 4; i++) threads.spawn(playAndCompare);
+  threads.join();
 }
 
 TEST(NNInputs, AreasFollowVersionRulesAndPhase) {
