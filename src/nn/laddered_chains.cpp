@@ -24,7 +24,7 @@ Hash128 readingKey(const Board& board) {
 }
 
 // The latest readings, shared by every thread. The boards before a position have mostly been evaluated themselves, and
-// in a search on several threads most of them by another thread. Each entry has a cache line of its own.
+// in a search on several threads most of them by another thread. No two entries share a cache line.
 class LadderMemo {
  public:
   // Copies the reading of `key` into `ladders`, if there is one.
