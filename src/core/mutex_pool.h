@@ -5,11 +5,12 @@
 #include <mutex>
 #include <vector>
 
+#include "core/cache_line.h"
+
 // A fixed number of mutexes shared by many more objects. Two objects may share one, so hold only one at a time.
 // Each mutex has a cache line of its own, so that threads holding neighbouring mutexes do not slow each other down.
 class MutexPool {
-  static constexpr size_t CACHE_LINE_BYTES = 64;
-  struct alignas(CACHE_LINE_BYTES) Entry {
+  struct alignas(CACHE_LINE_SIZE) Entry {
     std::mutex mutex;
   };
 

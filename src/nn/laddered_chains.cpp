@@ -2,6 +2,7 @@
 #include <mutex>
 #include <vector>
 
+#include "core/cache_line.h"
 #include "core/spin_lock.h"
 #include "nn/nn_inputs.h"
 #include "nn/nn_pos.h"
@@ -48,7 +49,7 @@ class LadderMemo {
  private:
   static constexpr size_t NUM_ENTRIES = 4096;
 
-  struct alignas(64) Entry {
+  struct alignas(CACHE_LINE_SIZE) Entry {
     SpinLock lock;
     Hash128 key;
     Ladders ladders;

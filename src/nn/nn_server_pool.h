@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "core/cache_line.h"
 #include "nn/nn_server.h"
 
 // Shares a fixed number of servers among any number of requesting threads.
@@ -48,7 +49,7 @@ class NNServerPool {
 
   // One server and whether somebody runs a batch on it. A requester claims the flag before it looks at the server. The
   // counts of what the server ran live here too, on the line that its requester writes anyway.
-  struct alignas(64) Slot {
+  struct alignas(CACHE_LINE_SIZE) Slot {
     std::atomic<bool> isBusy = false;
     std::unique_ptr<NNServer> server;
     std::atomic<uint64_t> numRowsProcessed = 0;

@@ -10,6 +10,7 @@
 #include <thread>
 #include <vector>
 
+#include "core/cache_line.h"
 #include "game/types.h"
 #include "nn/nn_output.h"
 
@@ -71,8 +72,6 @@ struct NodeStats {
   double weightSum = 0.0;
   double weightSqSum = 0.0;
 };
-
-inline constexpr size_t CACHE_LINE_SIZE = 64;
 
 // A node's statistics change as one batch, by one writer at a time, while any number of threads read them. Readers take
 // no lock and so write nothing to the node: they read the fields one by one and start again if a write overlapped. The

@@ -5,6 +5,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "core/cache_line.h"
 #include "core/hash.h"
 #include "core/spin_lock.h"
 #include "game/board.h"
@@ -12,7 +13,7 @@
 
 // By how much searching changed the network's utility, summed over the nodes whose moves share a local situation.
 // Playouts through nearby nodes update different entries at once, so each has a cache line of its own.
-struct alignas(64) SubtreeValueBiasEntry {
+struct alignas(CACHE_LINE_SIZE) SubtreeValueBiasEntry {
   SpinLock entryLock;  // guards the two sums
   double deltaUtilitySum = 0.0;
   double weightSum = 0.0;
