@@ -33,8 +33,7 @@ class LadderMemo {
     Entry& entry = entryOf(key);
     const std::lock_guard lock(entry.lock);
     if (entry.key != key) return false;
-    ladders.stones = entry.ladders.stones;
-    ladders.captures = entry.ladders.captures;
+    ladders = entry.ladders;
     return true;
   }
 
@@ -42,8 +41,7 @@ class LadderMemo {
     Entry& entry = entryOf(key);
     const std::lock_guard lock(entry.lock);
     entry.key = key;
-    entry.ladders.stones = ladders.stones;
-    entry.ladders.captures = ladders.captures;
+    entry.ladders = ladders;
   }
 
  private:
@@ -89,8 +87,7 @@ void visitLadderedChains(const Board& board, int nnXLen, LadderScratch& scratch,
 }
 
 const Ladders& readLadders(const Board& board) {
-  // Never destroyed, so that it is there for a thread that still evaluates while the process exits.
-  static LadderMemo& memo = *new LadderMemo();
+  static LadderMemo memo;
   // Per thread, and not re-entrant: the visitor below only copies what it is shown.
   thread_local LadderScratch scratch;
   thread_local Ladders ladders;
