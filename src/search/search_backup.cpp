@@ -142,18 +142,36 @@ void SearchCore::recomputeNodeStats(SearchNode& node, NodeView& view, std::vecto
   backUpFromView(node, view, statsBuf, endsPlayout);
 }
 
-// Several threads may recompute one node at once, each from its own copy of the children; the last to finish stands.
-// A copy that lacks children made since it was taken is brought up to date first. The count of children is read again
-// once the statistics are written: a child made meanwhile means another pass, which adds no visit.
+// One thread at a time recomputes a node. A thread that comes while another does counts its visit and goes on up: it
+// wrote its child before it came, so the other thread, seeing it come, recomputes the node again once it is done, and
+// again until nobody came during a pass. Near the root, where every playout passes, this spares each thread reading
+// every child in turn. A copy of the children that lacks those made since it was taken is brought up to date first.
+// The count of children is read again once the statistics are written: a child made meanwhile means another pass.
 void SearchCore::backUpFromView(SearchNode& node, NodeView& view, std::vector<SearchChildStats>& statsBuf,
                                 bool endsPlayout) const {
-  bool addsVisit = endsPlayout;
-  while (!backUpOnce(node, view, statsBuf, addsVisit)) addsVisit = false;
+  // Alone, a thread spares itself the atomic operations, each of which waits for its stores to reach the cache.
+  const bool isAlone = searchParams.numSearchThreads == 1;
+  if (!isAlone && node.backupsWaiting.fetch_add(1, std::memory_order_acq_rel) != 0) {
+    if (endsPlayout) node.addVisit();
+  } else {
+    bool addsVisit = endsPlayout;
+    uint32_t numWaiting = 1;
+    try {
+      do {
+        while (!backUpOnce(node, view, statsBuf, addsVisit)) addsVisit = false;
+        addsVisit = false;
+      } while (!isAlone && !node.backupsWaiting.compare_exchange_strong(numWaiting, 0, std::memory_order_acq_rel,
+                                                                        std::memory_order_acquire));
+    } catch (...) {
+      // The next backup recomputes the node.
+      node.backupsWaiting.store(0, std::memory_order_release);
+      throw;
+    }
+  }
   if (endsPlayout) node.addVirtualLosses(-1);
 }
 
-// Whether the statistics just written took every child that the node had when they were written. If another thread
-// wrote the node's statistics after these, its write stands, and it holds every child made before it.
+// Whether the statistics just written took every child that the node had when they were written.
 bool SearchCore::backUpOnce(SearchNode& node, NodeView& view, std::vector<SearchChildStats>& statsBuf,
                             bool addsVisit) const {
   if (node.numChildrenMade.load(std::memory_order_acquire) > view.children.size()) {

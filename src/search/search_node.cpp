@@ -71,6 +71,12 @@ void SearchNode::addLeafValue(const LeafValue& value, double utility, double wei
   addVirtualLosses(-1);
 }
 
+void SearchNode::addVisit() {
+  statsSequence.beginWrite();
+  storeRelease(stats.visits, stats.visits + 1);
+  statsSequence.endWrite();
+}
+
 namespace {
 constexpr uint64_t PRESENT_FLAG = uint64_t{1} << 63;
 }

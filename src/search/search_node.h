@@ -163,6 +163,8 @@ struct SearchNode {
   void addVirtualLosses(int count) { std::atomic_ref(virtualLosses).fetch_add(count, std::memory_order_relaxed); }
   // Ends a playout here: its virtual loss turns into a visit with this sample.
   void addLeafValue(const LeafValue& value, double utility, double weight);
+  // Counts a playout's visit, leaving the values for another thread's recomputation to take in.
+  void addVisit();
   // Replaces the statistics; update() is given the current ones and returns the new ones.
   template <typename Update>
   void updateStats(Update update) {
@@ -186,6 +188,8 @@ struct SearchNode {
   // them, so they start a cache line of their own, apart from what the parent reads of the node to list its children.
   alignas(CACHE_LINE_SIZE) StatsSequence statsSequence;
   int virtualLosses = 0;  // playouts now at or below this node
+  // The backups that came to the node since its recomputation began, that one included; 0 while none runs.
+  std::atomic<uint32_t> backupsWaiting = 0;
   // The number of children, stored under the mutex after each new one, so that a thread without the mutex can tell
   // that its copy of the list is short. A backup reads it just before it writes the statistics beside it.
   std::atomic<uint32_t> numChildrenMade = 0;

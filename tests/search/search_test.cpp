@@ -29,6 +29,31 @@ TEST_F(SearchTest, AccountsForEveryVisitOnAnyNumberOfThreads) {
   EXPECT_EQ(log.str(), "");
 }
 
+// Threads that back up one node at once leave its recomputation to one of them, which must take in every child as it
+// stands when the search ends. Unweighted, each node's sums are its own evaluation's plus its children's. The threads
+// meet most at the end of a search, so there are many short ones.
+TEST_F(SearchTest, EachNodeEndsWithItsChildrenAsTheyStandOnManyThreads) {
+  const auto search =
+      makeSearch(PlayedGame(Board(5, 5)), {.valueWeightExponent = 0, .numSearchThreads = 8, .maxVisits = 500});
+  for (int i = 0; i < 30; i++) {
+    search->clearSearch();
+    run(*search);
+    TreeSurgery::forEachNode(*search, [](const SearchNode& node) {
+      if (!node.nnOutput || node.children.empty()) return;
+      const NodeStats stats = node.getStats();
+      NodeStats sum{.winValueSum = node.ownValue.weight * LeafValue::of(*node.nnOutput).win,
+                    .weightSum = node.ownValue.weight};
+      for (const auto& child : node.children) {
+        sum.winValueSum += child->getStats().winValueSum;
+        sum.weightSum += child->getStats().weightSum;
+      }
+      EXPECT_NEAR(stats.weightSum, sum.weightSum, 1e-9 * sum.weightSum);
+      EXPECT_NEAR(stats.winValueSum, sum.winValueSum, 1e-9 * sum.weightSum);
+    });
+    expectVisitsAddUp(*search);
+  }
+}
+
 TEST_F(SearchTest, WithoutWeightingTheRootIsTheMeanOfAllEvaluations) {
   const auto search = searched(PlayedGame(Board(19, 19)), {.valueWeightExponent = 0, .maxVisits = 300});
   double winSum = 0;
