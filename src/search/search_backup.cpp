@@ -145,8 +145,10 @@ void SearchCore::recomputeNodeStats(SearchNode& node, NodeView& view, std::vecto
 // One thread at a time recomputes a node. A thread that comes while another does counts its visit and goes on up: it
 // wrote its child before it came, so the other thread, seeing it come, recomputes the node again once it is done, and
 // again until nobody came during a pass. Near the root, where every playout passes, this spares each thread reading
-// every child in turn. A copy of the children that lacks those made since it was taken is brought up to date first.
-// The count of children is read again once the statistics are written: a child made meanwhile means another pass.
+// every child in turn; with many threads and a cheap network, one thread may do nothing else for a while, so the count
+// is wide enough never to wrap. A copy of the children that lacks those made since it was taken is brought up to date
+// first. The count of children is read again once the statistics are written: a child made meanwhile means another
+// pass.
 void SearchCore::backUpFromView(SearchNode& node, NodeView& view, std::vector<SearchChildStats>& statsBuf,
                                 bool endsPlayout) const {
   // Alone, a thread spares itself the atomic operations, each of which waits for its stores to reach the cache.
@@ -155,7 +157,7 @@ void SearchCore::backUpFromView(SearchNode& node, NodeView& view, std::vector<Se
     if (endsPlayout) node.addVisit();
   } else {
     bool addsVisit = endsPlayout;
-    uint32_t numWaiting = 1;
+    uint64_t numWaiting = 1;
     try {
       do {
         while (!backUpOnce(node, view, statsBuf, addsVisit)) addsVisit = false;

@@ -189,7 +189,7 @@ struct SearchNode {
   alignas(CACHE_LINE_SIZE) StatsSequence statsSequence;
   int virtualLosses = 0;  // playouts now at or below this node
   // The backups that came to the node since its recomputation began, that one included; 0 while none runs.
-  std::atomic<uint32_t> backupsWaiting = 0;
+  std::atomic<uint64_t> backupsWaiting = 0;
   // The number of children, stored under the mutex after each new one, so that a thread without the mutex can tell
   // that its copy of the list is short. A backup reads it just before it writes the statistics beside it.
   std::atomic<uint32_t> numChildrenMade = 0;
