@@ -72,9 +72,10 @@ void SearchNode::addLeafValue(const LeafValue& value, double utility, double wei
 }
 
 void SearchNode::addVisit() {
-  statsSequence.beginWrite();
-  storeRelease(stats.visits, stats.visits + 1);
-  statsSequence.endWrite();
+  updateStats([](NodeStats current) {
+    current.visits++;
+    return current;
+  });
 }
 
 namespace {
