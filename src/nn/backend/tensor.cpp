@@ -5,9 +5,9 @@
 #include <cassert>
 #include <numeric>
 
-namespace {
+#include "core/cache_line.h"
 
-constexpr size_t CACHE_LINE_BYTES = 64;
+namespace {
 
 constexpr Tiling TILINGS_FOR_3X3[] = {SIX_FOR_3X3, FIVE_FOR_3X3};
 constexpr Tiling TILINGS_FOR_5X5[] = {SIX_FOR_5X5};
@@ -52,11 +52,11 @@ void appendTiles(const BatchLayout::Row& row, TileShape shape, int outsidePoint,
 
 float* AlignedFloats::reserve(size_t count) {
   if (count <= capacity_) return data_;
-  const size_t paddedCount = count + CACHE_LINE_BYTES / sizeof(float);
+  const size_t paddedCount = count + CACHE_LINE_SIZE / sizeof(float);
   storage_ = std::make_unique<float[]>(paddedCount);
   void* start = storage_.get();
   size_t space = paddedCount * sizeof(float);
-  data_ = static_cast<float*>(std::align(CACHE_LINE_BYTES, count * sizeof(float), start, space));
+  data_ = static_cast<float*>(std::align(CACHE_LINE_SIZE, count * sizeof(float), start, space));
   capacity_ = count;
   return data_;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/cache_line.h"
 #include "nn/backend/kernels.h"
 
 // The kernels, written once over an instruction set `Isa`, which gives:
@@ -28,7 +29,6 @@ class VectorKernels {
   using Vector = typename Isa::Vector;
   using Mode = Destination::Mode;
   static constexpr ptrdiff_t LANES = Isa::LANES;
-  static constexpr ptrdiff_t CACHE_LINE_BYTES = 64;
 
   static float* at(Planes planes, int group, int item) {
     return planes.data + group * planes.groupStride + item * LANES;
@@ -417,8 +417,7 @@ class VectorKernels {
       const float* const end = inputs + (depthLeft < LANES ? depthLeft : LANES);
       for (const float* in = inputs; in != end; in++, weights += GROUPS * LANES) {
         __builtin_prefetch(prefetcher.next);
-        if constexpr (GROUPS * sizeof(Vector) > CACHE_LINE_BYTES)
-          __builtin_prefetch(prefetcher.next + CACHE_LINE_BYTES);
+        if constexpr (GROUPS * sizeof(Vector) > CACHE_LINE_SIZE) __builtin_prefetch(prefetcher.next + CACHE_LINE_SIZE);
         prefetcher.next += prefetcher.step;
 #pragma GCC unroll 16
         for (int item = 0; item < ITEMS; item++) {
