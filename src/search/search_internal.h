@@ -62,6 +62,7 @@ class SearchCore {
   const Board& getRootBoard() const { return rootBoard; }
   const BoardHistory& getRootHist() const { return rootHistory; }
   const SearchNode* getRootNode() const { return rootNode.get(); }
+  const SubtreeValueBiasTable* getSubtreeValueBiasTable() const { return subtreeValueBiasTable_.get(); }
   int64_t getRootVisits() const;
   int getPos(Loc loc) const;
   Player getPlayoutDoublingAdvantagePla() const;
@@ -76,6 +77,7 @@ class SearchCore {
   void runWholeSearch(Logger& logger, std::atomic<bool>& shouldStopNow, const SearchRequest& request);
   void runWholeSearch(Player movePla, Logger& logger, bool pondering);
   Loc runWholeSearchAndGetMove(Player movePla, Logger& logger, bool pondering);
+  // Prepares the root and drops the unused value-bias entries, all on the calling thread.
   void beginSearch(bool pondering);
   double recomputeSearchTimeLimit(const TimeControls& timeControls, double timeUsed, double searchFactor,
                                   int64_t numVisits) const;
@@ -158,6 +160,9 @@ class SearchCore {
   void keepOnlySubtreeOf(Loc move);
 
   // search_root.cpp
+  // All that beginSearch does but drop the unused value-bias entries, which a search leaves to its threads.
+  void prepareRoot(bool pondering);
+  bool usesValueBias() const { return searchParams.subtreeValueBiasFactor != 0; }
   void choosePlaThatSearchIsFor(bool pondering);
   void computeRootValues();
   double getExpectedRootScore();

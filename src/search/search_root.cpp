@@ -25,6 +25,11 @@ bool hasKeptPassing(const std::vector<Move>& moves, Player pla) {
 }  // namespace
 
 void SearchCore::beginSearch(bool pondering) {
+  prepareRoot(pondering);
+  if (usesValueBias()) subtreeValueBiasTable_->clearUnusedSynchronous();
+}
+
+void SearchCore::prepareRoot(bool pondering) {
   if (nnXLen < rootBoard.x_size || nnYLen < rootBoard.y_size) {
     throw StringError("Search got from NNEval nnXLen = " + std::to_string(nnXLen) +
                       " nnYLen = " + std::to_string(nnYLen) + " but was asked to search board with larger x or y size");
@@ -38,19 +43,17 @@ void SearchCore::beginSearch(bool pondering) {
   computeRootValues();
   computeNormToTApproxTable();
 
-  const bool usesValueBias = searchParams.subtreeValueBiasFactor != 0;
-  if (usesValueBias && !subtreeValueBiasTable_) {
+  if (usesValueBias() && !subtreeValueBiasTable_) {
     subtreeValueBiasTable_ = std::make_unique<SubtreeValueBiasTable>(searchParams.subtreeValueBiasTableNumShards);
   }
   if (rootNode) {
     pruneKeptRoot();
     // Both the centre of the score and the biases have moved since the tree's utilities were computed.
-    if (searchParams.dynamicScoreUtilityFactor != 0 || usesValueBias) recursivelyRecomputeStats();
+    if (searchParams.dynamicScoreUtilityFactor != 0 || usesValueBias()) recursivelyRecomputeStats();
   } else {
     const Loc lastMove = rootHistory.moveHistory.empty() ? Board::NULL_LOC : rootHistory.moveHistory.back().loc;
     rootNode = std::make_unique<SearchNode>(rootPla, lastMove, /*parent=*/nullptr, /*lockIdx=*/0);
   }
-  if (usesValueBias) subtreeValueBiasTable_->clearUnusedSynchronous();
 }
 
 void SearchCore::choosePlaThatSearchIsFor(bool pondering) {

@@ -10,6 +10,7 @@
 #include "core/thread_group.h"
 #include "search/search_internal.h"
 #include "search/search_thread.h"
+#include "search/subtree_value_bias_table.h"
 
 namespace {
 
@@ -83,12 +84,29 @@ class SearchCore::Run {
  private:
   void runThread(int threadIdx) {
     try {
+      dropUnusedValueBiasEntries();
       searchThreadLoop(threadIdx);
     } catch (...) {
       logger_.write(describeSearchFailure("Search thread", std::current_exception()));
       throw;
     }
     shouldStopNow_ = true;
+  }
+
+  // Before any playout looks an entry up, the threads drop those that no node holds, taking the shards in turn. After a
+  // tree was cleared that frees every entry, which one thread alone takes a while to do.
+  void dropUnusedValueBiasEntries() {
+    if (!search_.usesValueBias()) return;
+    SubtreeValueBiasTable& table = *search_.subtreeValueBiasTable_;
+    const size_t numShards = table.numShards();
+    for (size_t shardIdx; (shardIdx = nextShardToClear_.fetch_add(1, std::memory_order_relaxed)) < numShards;) {
+      table.clearUnusedInShard(shardIdx);
+      if (numShardsCleared_.fetch_add(1, std::memory_order_acq_rel) + 1 == numShards) numShardsCleared_.notify_all();
+    }
+    // Every shard left has been taken by a thread that is clearing it.
+    for (size_t numCleared; (numCleared = numShardsCleared_.load(std::memory_order_acquire)) < numShards;) {
+      numShardsCleared_.wait(numCleared, std::memory_order_acquire);
+    }
   }
 
   void searchThreadLoop(int threadIdx) {
@@ -132,6 +150,8 @@ class SearchCore::Run {
   int64_t maxPlayouts_;                // under both the playout limit and the visit limit
   double maxTime_;
 
+  std::atomic<size_t> nextShardToClear_ = 0;
+  std::atomic<size_t> numShardsCleared_ = 0;
   // Every playout adds to the count, so it has a cache line of its own, apart from what the threads only read.
   alignas(CACHE_LINE_SIZE) std::atomic<int64_t> numPlayoutsShared_ = 0;
   // Under a clock, the first thread keeps these up to date.
@@ -141,7 +161,7 @@ class SearchCore::Run {
 
 void SearchCore::runWholeSearch(Logger& logger, std::atomic<bool>& shouldStopNow, const SearchRequest& request) {
   const ClockTimer timer;
-  beginSearch(request.pondering);
+  prepareRoot(request.pondering);
   if (request.onSearchBegun) request.onSearchBegun();
   Run(*this, request, timer, logger, shouldStopNow).runThreads();
 }

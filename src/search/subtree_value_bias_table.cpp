@@ -70,12 +70,27 @@ std::shared_ptr<SubtreeValueBiasEntry> SubtreeValueBiasTable::get(Player pla, Lo
   Shard& shard = shards_[key.hash0 % shards_.size()];
   const std::lock_guard lock(shard.mutex);
   std::shared_ptr<SubtreeValueBiasEntry>& entry = shard.entries[key];
-  if (!entry) entry = std::make_shared<SubtreeValueBiasEntry>();
+  if (!entry) {
+    entry = std::allocate_shared<SubtreeValueBiasEntry>(PoolAllocator<SubtreeValueBiasEntry>(shard.entryPool));
+  }
   return entry;
 }
 
 void SubtreeValueBiasTable::clearUnusedSynchronous() {
-  for (Shard& shard : shards_) {
-    std::erase_if(shard.entries, [](const auto& keyAndEntry) { return keyAndEntry.second.use_count() <= 1; });
+  for (size_t shardIdx = 0; shardIdx < shards_.size(); shardIdx++) clearUnusedInShard(shardIdx);
+}
+
+void SubtreeValueBiasTable::clearUnusedInShard(size_t shardIdx) {
+  Shard& shard = shards_[shardIdx];
+  const std::lock_guard lock(shard.mutex);
+  std::erase_if(shard.entries, [](const auto& keyAndEntry) { return keyAndEntry.second.use_count() <= 1; });
+}
+
+size_t SubtreeValueBiasTable::numEntries() const {
+  size_t numEntries = 0;
+  for (const Shard& shard : shards_) {
+    const std::lock_guard lock(shard.mutex);
+    numEntries += shard.entries.size();
   }
+  return numEntries;
 }

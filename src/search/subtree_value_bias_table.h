@@ -1,10 +1,12 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <unordered_map>
 #include <vector>
 
+#include "core/block_pool.h"
 #include "core/cache_line.h"
 #include "core/hash.h"
 #include "core/spin_lock.h"
@@ -32,15 +34,24 @@ class SubtreeValueBiasTable {
 
   // Drops the entries that nobody else holds. Not while any other thread uses the table.
   void clearUnusedSynchronous();
+  // The same for one shard, which no other thread may use meanwhile. Threads may clear different shards at once.
+  void clearUnusedInShard(size_t shardIdx);
+  size_t numShards() const { return shards_.size(); }
+  size_t numEntries() const;
 
  private:
   // The other word chooses the shard.
   struct KeyHasher {
     size_t operator()(Hash128 key) const noexcept { return key.hash1; }
   };
+  using EntryMap = std::unordered_map<Hash128, std::shared_ptr<SubtreeValueBiasEntry>, KeyHasher, std::equal_to<>,
+                                      PoolAllocator<std::pair<const Hash128, std::shared_ptr<SubtreeValueBiasEntry>>>>;
+  // Every search may drop thousands of entries and make as many, on all its threads at once. Each shard keeps the
+  // memory of its own, under its mutex.
   struct Shard {
-    std::mutex mutex;
-    std::unordered_map<Hash128, std::shared_ptr<SubtreeValueBiasEntry>, KeyHasher> entries;
+    mutable std::mutex mutex;
+    std::shared_ptr<BlockPool> entryPool = std::make_shared<BlockPool>();
+    EntryMap entries{EntryMap::allocator_type(std::make_shared<BlockPool>())};
   };
 
   std::vector<Shard> shards_;

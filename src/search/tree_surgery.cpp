@@ -1,6 +1,7 @@
 #include "search/tree_surgery.h"
 
 #include "search/search_internal.h"
+#include "search/subtree_value_bias_table.h"
 
 namespace TreeSurgery {
 
@@ -43,6 +44,11 @@ void setTimeCarriedOver(Search& search, double seconds) {
 void forEachNode(const Search& search, const std::function<void(const SearchNode&)>& visit) {
   // The walk itself changes nothing.
   forEachNodeBottomUp(const_cast<SearchNode&>(*search.getRootNode()), visit);
+}
+
+size_t numValueBiasEntries(const Search& search) {
+  const SubtreeValueBiasTable* table = SearchCoreAccess::of(search).getSubtreeValueBiasTable();
+  return table ? table->numEntries() : 0;
 }
 
 }  // namespace TreeSurgery

@@ -30,5 +30,7 @@ void setTimeCarriedOver(Search& search, double seconds);
 
 // Every node of the tree, each after its children.
 void forEachNode(const Search& search, const std::function<void(const SearchNode&)>& visit);
+// The value-bias table's entries, whether a node holds them or not; 0 until a search uses the table.
+size_t numValueBiasEntries(const Search& search);
 
 }  // namespace TreeSurgery

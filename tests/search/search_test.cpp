@@ -1,6 +1,8 @@
 #include <cmath>
 #include <functional>
 #include <map>
+#include <set>
+#include <string>
 
 #include "core/fancy_math.h"
 #include "search/anti_mirror.h"
@@ -260,6 +262,28 @@ TEST_F(SearchTest, ValueBiasEntriesHoldWhatTheirNodesContributed) {
   });
   EXPECT_GT(contributed.size(), 100U);
   for (const auto& [entry, deltaSum] : contributed) EXPECT_NEAR(entry->deltaUtilitySum, deltaSum, 1e-9);
+}
+
+// The threads of a search share the dropping of the entries that no node holds any more, and none looks an entry up
+// before they are all gone: after it, the table holds just the entries of the tree.
+TEST_F(SearchTest, ASearchOnManyThreadsFirstDropsTheValueBiasEntriesOfNoNode) {
+  const auto search = searched(PlayedGame(Board(5, 5)), elaborateParams(1000, 8));
+  const auto expectOnlyHeldEntries = [&search](const std::string& after) {
+    std::set<const SubtreeValueBiasEntry*> held;
+    TreeSurgery::forEachNode(*search, [&held](const SearchNode& node) {
+      if (node.subtreeValueBiasTableEntry) held.insert(node.subtreeValueBiasTableEntry.get());
+    });
+    EXPECT_GT(held.size(), 100U) << after;
+    EXPECT_EQ(TreeSurgery::numValueBiasEntries(*search), held.size()) << after;
+  };
+  for (int i = 0; i < 10; i++) {
+    search->clearSearch();
+    run(*search);
+    expectOnlyHeldEntries("a cleared tree");
+  }
+  ASSERT_TRUE(search->makeMove(search->getChosenMoveLoc(), P_BLACK));
+  run(*search);
+  expectOnlyHeldEntries("a move that kept one subtree");
 }
 
 TEST(SubtreeValueBiasTable, SharesEntriesByLocalSituationWhileTheyAreHeld) {
