@@ -32,6 +32,8 @@ class ConstructedTree : public SearchFixture {
     auto search = makeSearch(PlayedGame(Board(5, 5), rules, pla), params);
     search->setAlwaysIncludeOwnerMap(true);
     run(*search);
+    // However long that took, the tree below stands for no time searched.
+    TreeSurgery::setTimeCarriedOver(*search, 0);
     SearchNode& root = TreeSurgery::root(*search);
     rootOutput = std::make_shared<NNOutput>(*search->getRootNNOutput());
     std::ranges::fill(rootOutput->policyProbs.values(), NNPolicy::ILLEGAL);
