@@ -12,6 +12,7 @@
 
 #include "core/mutex_pool.h"
 #include "core/rand.h"
+#include "core/worker_threads.h"
 #include "game/board.h"
 #include "game/board_history.h"
 #include "game/ko_hash_table.h"
@@ -274,6 +275,10 @@ class SearchCore {
   AntiMirror antiMirror_;
   double normToTApproxZ_ = 0.0;
   std::vector<double> normToTApproxTable_;  // what stands for normToTApproxZ_ deviations, by sample size
+
+  // Kept from one search to the next. A search on eight threads with a cheap network takes a few milliseconds, and
+  // starting and ending its threads would take a few percent of that.
+  WorkerThreads searchThreads_;
 };
 
 // The one way from the contract to the core, for TreeSurgery.

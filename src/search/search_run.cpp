@@ -7,7 +7,7 @@
 
 #include "core/clock_timer.h"
 #include "core/logger.h"
-#include "core/thread_group.h"
+#include "core/worker_threads.h"
 #include "search/search_internal.h"
 #include "search/search_thread.h"
 #include "search/subtree_value_bias_table.h"
@@ -71,12 +71,9 @@ class SearchCore::Run {
 
   void runThreads() {
     const double startTime = timer_.getSeconds();
-    ThreadGroup threads([this] { shouldStopNow_ = true; });
-    for (int threadIdx = 1; threadIdx < search_.searchParams.numSearchThreads; threadIdx++) {
-      threads.spawn([this, threadIdx] { runThread(threadIdx); });
-    }
-    threads.runHere([this] { runThread(0); });
-    threads.join();
+    search_.searchThreads_.run(
+        search_.searchParams.numSearchThreads, [this](int threadIdx) { runThread(threadIdx); },
+        [this] { shouldStopNow_ = true; });
     search_.lastSearchNumPlayouts = numPlayoutsShared_;
     search_.effectiveSearchTimeCarriedOver += timer_.getSeconds() - startTime;
   }

@@ -1,12 +1,18 @@
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <future>
 #include <memory>
+#include <set>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "core/thread_group.h"
 #include "core/thread_safe_queue.h"
+#include "core/worker_threads.h"
 #include "support/errors.h"
 
 namespace {
@@ -132,6 +138,54 @@ TEST(ThreadGroup, AFailureStopsTheOthersAndReachesTheOwner) {
   });
   threads.spawn([] { throw StringError("first"); });
   EXPECT_EQ(errorOf([&] { threads.join(); }), "first");
+}
+
+// Each call waits, for a while at most, until every call of its run has begun.
+TEST(WorkerThreads, RunsEveryIndexAtOnceOnThreadsKeptFromRunToRun) {
+  WorkerThreads workers;
+  const auto runOn = [&workers](int numThreads) {
+    std::vector<std::thread::id> threadIds(8);
+    std::atomic<int> numBegun = 0;
+    std::atomic<bool> allMet = true;
+    workers.run(
+        numThreads,
+        [&](int threadIdx) {
+          threadIds.at(threadIdx) = std::this_thread::get_id();
+          numBegun++;
+          const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+          while (numBegun < numThreads && std::chrono::steady_clock::now() < deadline) std::this_thread::yield();
+          if (numBegun < numThreads) allMet = false;
+        },
+        [] {});
+    EXPECT_TRUE(allMet) << numThreads;
+    EXPECT_EQ(numBegun, numThreads);
+    EXPECT_EQ(threadIds[0], std::this_thread::get_id());
+    return threadIds;
+  };
+  const std::vector<std::thread::id> first = runOn(4);
+  EXPECT_EQ(runOn(4), first);
+  const std::vector<std::thread::id> fewer = runOn(2);
+  EXPECT_EQ(fewer[1], first[1]);
+  EXPECT_EQ(fewer[2], std::thread::id());
+  const std::vector<std::thread::id> more = runOn(5);
+  EXPECT_TRUE(std::equal(first.begin(), first.begin() + 4, more.begin()));
+  EXPECT_NE(more[4], std::thread::id());
+  EXPECT_EQ(std::set(more.begin(), more.begin() + 5).size(), 5U);
+}
+
+TEST(WorkerThreads, AFailureStopsTheOthersAndReachesTheCallerOnce) {
+  WorkerThreads workers;
+  ThreadSafeQueue<int> queue;
+  const auto body = [&queue](int threadIdx) {
+    int unused = 0;
+    if (threadIdx == 1 && !queue.waitPop(unused)) throw StringError("second");
+    if (threadIdx == 2) throw StringError("first");
+  };
+  EXPECT_EQ(errorOf([&] { workers.run(3, body, [&] { queue.setReadOnly(); }); }), "first");
+  std::atomic<int> numCalls = 0;
+  workers.run(
+      3, [&](int) { numCalls++; }, [] {});
+  EXPECT_EQ(numCalls, 3);
 }
 
 }  // namespace

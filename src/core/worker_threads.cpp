@@ -1,0 +1,70 @@
+#include "core/worker_threads.h"
+
+#include <utility>
+
+WorkerThreads::~WorkerThreads() {
+  {
+    const std::lock_guard lock(mutex_);
+    isEnding_ = true;
+  }
+  runBegun_.notify_all();
+  for (std::thread& thread : threads_) thread.join();
+}
+
+void WorkerThreads::run(int numThreads, const std::function<void(int)>& body,
+                        const std::function<void()>& requestStop) {
+  // Every thread is started before any work is handed out, so that a failure to start one leaves nothing half done.
+  while (std::ssize(threads_) < numThreads - 1) {
+    const auto threadIdx = static_cast<int>(threads_.size()) + 1;
+    threads_.emplace_back([this, threadIdx] { work(threadIdx); });
+  }
+  {
+    const std::lock_guard lock(mutex_);
+    runIdx_++;
+    numThreadsOfRun_ = numThreads;
+    numThreadsRunning_ = numThreads - 1;
+    body_ = &body;
+    requestStop_ = &requestStop;
+  }
+  if (numThreads > 1) runBegun_.notify_all();
+
+  try {
+    body(0);
+  } catch (...) {
+    noteFailure();
+    requestStop();
+  }
+
+  std::unique_lock lock(mutex_);
+  runEnded_.wait(lock, [this] { return numThreadsRunning_ == 0; });
+  body_ = nullptr;
+  requestStop_ = nullptr;
+  if (firstFailure_) std::rethrow_exception(std::exchange(firstFailure_, nullptr));
+}
+
+void WorkerThreads::work(int threadIdx) {
+  uint64_t lastRunIdx = 0;
+  std::unique_lock lock(mutex_);
+  while (true) {
+    // A thread that a run does not need waits for the next; the runs begun meanwhile ended without it.
+    runBegun_.wait(lock, [&] { return isEnding_ || (runIdx_ != lastRunIdx && threadIdx < numThreadsOfRun_); });
+    if (isEnding_) return;
+    lastRunIdx = runIdx_;
+    const std::function<void(int)>& body = *body_;
+    const std::function<void()>& requestStop = *requestStop_;
+    lock.unlock();
+    try {
+      body(threadIdx);
+    } catch (...) {
+      noteFailure();
+      requestStop();
+    }
+    lock.lock();
+    if (--numThreadsRunning_ == 0) runEnded_.notify_one();
+  }
+}
+
+void WorkerThreads::noteFailure() {
+  const std::lock_guard lock(mutex_);
+  if (!firstFailure_) firstFailure_ = std::current_exception();
+}
