@@ -1,5 +1,6 @@
 #include "core/worker_threads.h"
 
+#include <algorithm>
 #include <utility>
 
 WorkerThreads::~WorkerThreads() {
@@ -13,6 +14,7 @@ WorkerThreads::~WorkerThreads() {
 
 void WorkerThreads::run(int numThreads, const std::function<void(int)>& body,
                         const std::function<void()>& requestStop) {
+  numThreads = std::max(numThreads, 1);
   // Every thread is started before any work is handed out, so that a failure to start one leaves nothing half done.
   while (std::ssize(threads_) < numThreads - 1) {
     const auto threadIdx = static_cast<int>(threads_.size()) + 1;

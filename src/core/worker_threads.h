@@ -20,9 +20,9 @@ class WorkerThreads {
   ~WorkerThreads();
 
   // Calls `body` with each index from 0 to numThreads - 1 at once, 0 on the calling thread, and returns once every call
-  // has. When a call throws, `requestStop`, which must make the others end soon and must not throw, is called on its
-  // thread; the first exception is rethrown at the end. Throws std::system_error, having run nothing, if a thread
-  // cannot be started.
+  // has; fewer than one thread counts as one. When a call throws, `requestStop`, which must make the others end soon
+  // and must not throw, is called on its thread; the first exception is rethrown at the end. Throws std::system_error,
+  // having run nothing, if a thread cannot be started.
   void run(int numThreads, const std::function<void(int)>& body, const std::function<void()>& requestStop);
 
  private:

@@ -186,6 +186,9 @@ TEST(WorkerThreads, AFailureStopsTheOthersAndReachesTheCallerOnce) {
   workers.run(
       3, [&](int) { numCalls++; }, [] {});
   EXPECT_EQ(numCalls, 3);
+  workers.run(
+      0, [&](int threadIdx) { numCalls += 10 + threadIdx; }, [] {});
+  EXPECT_EQ(numCalls, 13);
 }
 
 }  // namespace
