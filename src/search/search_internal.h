@@ -156,6 +156,7 @@ class SearchCore {
   }
   std::shared_ptr<const NNOutput> getNNOutput(const SearchNode& node) const;
   bool isRoot(const SearchNode& node) const { return &node == rootNode.get(); }
+  bool usesValueBias() const { return searchParams.subtreeValueBiasFactor != 0; }
   double getRootTurnNumber() const;
   void noteNewRootPosition();
   void keepOnlySubtreeOf(Loc move);
@@ -163,7 +164,6 @@ class SearchCore {
   // search_root.cpp
   // All that beginSearch does but drop the unused value-bias entries, which a search leaves to its threads.
   void prepareRoot(bool pondering);
-  bool usesValueBias() const { return searchParams.subtreeValueBiasFactor != 0; }
   void choosePlaThatSearchIsFor(bool pondering);
   void computeRootValues();
   double getExpectedRootScore();

@@ -171,7 +171,7 @@ SearchNode& SearchCore::enterChild(SearchThread& thread, SearchNode& node, Choic
   }
   SearchNode& child = *choice.child;
   // Only the first playout to enter a child looks its entry up, under the mutex; later ones see the flag.
-  if (searchParams.subtreeValueBiasFactor != 0 && node.prevMoveLoc != Board::NULL_LOC &&
+  if (usesValueBias() && node.prevMoveLoc != Board::NULL_LOC &&
       !child.hasSubtreeValueBiasTableEntry.load(std::memory_order_acquire)) {
     if (!nodeLock.owns_lock()) nodeLock.lock();
     if (!child.subtreeValueBiasTableEntry) {

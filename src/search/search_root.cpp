@@ -118,7 +118,7 @@ bool SearchCore::isAllowedRootMove(Loc loc) const {
 }
 
 void SearchCore::removeSubtreeValueBias(SearchNode& top) {
-  if (searchParams.subtreeValueBiasFactor == 0) return;
+  if (!usesValueBias()) return;
   forEachNodeBottomUp(top, [share = searchParams.subtreeValueBiasFreeProp](const SearchNode& node) {
     if (!node.subtreeValueBiasTableEntry) return;
     node.subtreeValueBiasTableEntry->deltaUtilitySum -= node.lastSubtreeValueBiasDeltaSum * share;
