@@ -29,13 +29,7 @@ void WorkerThreads::run(int numThreads, const std::function<void(int)>& body,
     requestStop_ = &requestStop;
   }
   if (numThreads > 1) runBegun_.notify_all();
-
-  try {
-    body(0);
-  } catch (...) {
-    noteFailure();
-    requestStop();
-  }
+  runCaught(body, requestStop, 0);
 
   std::unique_lock lock(mutex_);
   runEnded_.wait(lock, [this] { return numThreadsRunning_ == 0; });
@@ -55,18 +49,21 @@ void WorkerThreads::work(int threadIdx) {
     const std::function<void(int)>& body = *body_;
     const std::function<void()>& requestStop = *requestStop_;
     lock.unlock();
-    try {
-      body(threadIdx);
-    } catch (...) {
-      noteFailure();
-      requestStop();
-    }
+    runCaught(body, requestStop, threadIdx);
     lock.lock();
     if (--numThreadsRunning_ == 0) runEnded_.notify_one();
   }
 }
 
-void WorkerThreads::noteFailure() {
-  const std::lock_guard lock(mutex_);
-  if (!firstFailure_) firstFailure_ = std::current_exception();
+void WorkerThreads::runCaught(const std::function<void(int)>& body, const std::function<void()>& requestStop,
+                              int threadIdx) {
+  try {
+    body(threadIdx);
+  } catch (...) {
+    {
+      const std::lock_guard lock(mutex_);
+      if (!firstFailure_) firstFailure_ = std::current_exception();
+    }
+    requestStop();
+  }
 }

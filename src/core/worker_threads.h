@@ -27,7 +27,8 @@ class WorkerThreads {
 
  private:
   void work(int threadIdx);
-  void noteFailure();
+  // Makes one call of a run; a failure is kept if it is the run's first, and the others are asked to stop.
+  void runCaught(const std::function<void(int)>& body, const std::function<void()>& requestStop, int threadIdx);
 
   std::mutex mutex_;  // guards what follows
   std::condition_variable runBegun_;
