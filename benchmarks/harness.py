@@ -53,7 +53,7 @@ def run_benchmarks(program, repetitions=3, cores=None, fastest=False):
     for result in json.loads(subprocess.check_output(command))["benchmarks"]:
         if result.get("error_occurred"):
             continue
-        name = result["run_name"].removesuffix("/real_time")
+        name = result["run_name"].removesuffix("/real_time").removesuffix("/manual_time")
         if fastest:
             if result["run_type"] == "iteration" and (name not in results or is_faster(result, results[name])):
                 results[name] = result

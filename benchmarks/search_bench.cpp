@@ -1,7 +1,11 @@
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 
+#include <atomic>
+#include <chrono>
 #include <memory>
+#include <string>
+#include <thread>
 #include <vector>
 
 #include "core/logger.h"
@@ -26,7 +30,8 @@ NNEvaluatorOptions evaluatorOptions(int gridLen, int numThreads) {
 }
 
 // An early middle game, with the settings that cost the search most in play.
-std::unique_ptr<Search> makeSearch(NNEvaluator& evaluator, int boardLen, int numThreads, int64_t numVisits) {
+std::unique_ptr<Search> makeSearch(NNEvaluator& evaluator, int boardLen, int numThreads, int64_t numVisits,
+                                   const std::string& randSeed = "bench") {
   SearchParams params = SearchParams::forTestsV8();
   params.useUncertainty = true;
   params.useNoisePruning = true;
@@ -36,7 +41,7 @@ std::unique_ptr<Search> makeSearch(NNEvaluator& evaluator, int boardLen, int num
   params.maxVisits = numVisits;
 
   const PlayedGame game = PlayedGame(Board(boardLen, boardLen)).playRandomly(boardLen * boardLen / 6, "opening");
-  auto search = std::make_unique<Search>(params, evaluator, "bench");
+  auto search = std::make_unique<Search>(params, evaluator, randSeed);
   search->setPosition(game.nextPla, game.board, game.hist);
   return search;
 }
@@ -53,6 +58,17 @@ void searchRepeatedly(benchmark::State& state, Search& search) {
     numVisits += search.getLastSearchNumPlayouts();
   }
   state.SetItemsProcessed(numVisits);
+}
+
+// With a network of the given shape, or with random outputs if there is none.
+std::unique_ptr<NNEvaluator> evaluatorFor(const SeededModel::Shape* shape, int boardLen, int numThreads) {
+  if (shape == nullptr) return TestEvaluator::withoutNetwork(evaluatorOptions(boardLen, numThreads));
+  auto evaluator = TestEvaluator::withModel(SeededModel::make(*shape), evaluatorOptions(boardLen, numThreads));
+  // The network packs its weights for a board's tiles when it first sees such a board, once, which is not search.
+  const PlayedGame empty{Board(boardLen, boardLen)};
+  NNResultBuf warmUp;
+  evaluator->evaluate(empty.board, empty.hist, empty.nextPla, {.symmetry = 0}, warmUp, false, false);
+  return evaluator;
 }
 
 void bareNetwork(benchmark::State& state) {
@@ -74,11 +90,7 @@ BENCHMARK(bareNetwork)->UseRealTime()->Unit(benchmark::kMillisecond);
 void searchWithNetwork(benchmark::State& state, const SeededModel::Shape& shape, int numVisits) {
   const auto boardLen = static_cast<int>(state.range(0));
   const auto numThreads = static_cast<int>(state.range(1));
-  const auto evaluator = TestEvaluator::withModel(SeededModel::make(shape), evaluatorOptions(boardLen, numThreads));
-  // The network packs its weights for a board's tiles when it first sees such a board, once, which is not search.
-  const PlayedGame empty{Board(boardLen, boardLen)};
-  NNResultBuf warmUp;
-  evaluator->evaluate(empty.board, empty.hist, empty.nextPla, {.symmetry = 0}, warmUp, false, false);
+  const auto evaluator = evaluatorFor(&shape, boardLen, numThreads);
   searchRepeatedly(state, *makeSearch(*evaluator, boardLen, numThreads, numVisits));
 }
 BENCHMARK_CAPTURE(searchWithNetwork, reference, SeededModel::REFERENCE, 1000)
@@ -90,10 +102,74 @@ BENCHMARK_CAPTURE(searchWithNetwork, tiny, SeededModel::TINY, 4000)
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
 
+// What the machine lets eight cores make when they share no tree, against which one search on eight threads can be
+// judged: eight one-thread searches of the same visits at once, each with its own seed, through one evaluator of eight
+// servers, as the search on eight threads has. Each is timed on its own, and a search that ends before the others
+// goes on with an untimed one until they end, so that every core stays busy while any is timed. Arguments: the side
+// of the board.
+void separateSearches(benchmark::State& state, const SeededModel::Shape* shape, int visitsEach) {
+  constexpr int NUM_SEARCHES = 8;
+  using Clock = std::chrono::steady_clock;
+  const auto boardLen = static_cast<int>(state.range(0));
+  const auto evaluator = evaluatorFor(shape, boardLen, NUM_SEARCHES);
+  std::vector<std::unique_ptr<Search>> timed, untimed;
+  for (int i = 0; i < NUM_SEARCHES; i++) {
+    timed.push_back(makeSearch(*evaluator, boardLen, 1, visitsEach, "bench" + std::to_string(i)));
+    untimed.push_back(makeSearch(*evaluator, boardLen, 1, SearchParams::NO_VISIT_LIMIT, "more" + std::to_string(i)));
+  }
+  int64_t numVisits = 0;
+  for (auto _ : state) {
+    for (int i = 0; i < NUM_SEARCHES; i++) {
+      timed[i]->clearSearch();
+      untimed[i]->clearSearch();
+    }
+    std::atomic<int> numTimedLeft = NUM_SEARCHES;
+    std::atomic<bool> allTimed = false;
+    std::vector<double> visitsPerSecond(NUM_SEARCHES);
+    std::vector<std::thread> threads;
+    threads.reserve(NUM_SEARCHES);
+    for (int i = 0; i < NUM_SEARCHES; i++) {
+      threads.emplace_back([&, i] {
+        Logger logger;
+        const Clock::time_point start = Clock::now();
+        timed[i]->runWholeSearch(timed[i]->getRootPla(), logger);
+        const std::chrono::duration<double> seconds = Clock::now() - start;
+        visitsPerSecond[i] = static_cast<double>(timed[i]->getLastSearchNumPlayouts()) / seconds.count();
+        if (--numTimedLeft == 0) allTimed = true;
+        if (!allTimed) untimed[i]->runWholeSearch(logger, allTimed, {});
+      });
+    }
+    for (std::thread& thread : threads) thread.join();
+    double totalVisitsPerSecond = 0;
+    int64_t iterationVisits = 0;
+    for (int i = 0; i < NUM_SEARCHES; i++) {
+      totalVisitsPerSecond += visitsPerSecond[i];
+      iterationVisits += timed[i]->getLastSearchNumPlayouts();
+    }
+    state.SetIterationTime(static_cast<double>(iterationVisits) / totalVisitsPerSecond);
+    numVisits += iterationVisits;
+  }
+  state.SetItemsProcessed(numVisits);
+}
+BENCHMARK_CAPTURE(separateSearches, reference, &SeededModel::REFERENCE, 1000)
+    ->Arg(19)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(separateSearches, tiny, &SeededModel::TINY, 4000)
+    ->Arg(9)
+    ->Arg(19)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(separateSearches, withoutNetwork, nullptr, 4000)
+    ->Arg(9)
+    ->Arg(19)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
 // Arguments: the sides of the board and of the grid, and the number of threads, which make the same visits.
 void searchWithoutNetwork(benchmark::State& state) {
   const auto numThreads = static_cast<int>(state.range(2));
-  const auto evaluator = TestEvaluator::withoutNetwork(evaluatorOptions(static_cast<int>(state.range(1)), numThreads));
+  const auto evaluator = evaluatorFor(nullptr, static_cast<int>(state.range(1)), numThreads);
   searchRepeatedly(state, *makeSearch(*evaluator, static_cast<int>(state.range(0)), numThreads, 4000));
 }
 BENCHMARK(searchWithoutNetwork)

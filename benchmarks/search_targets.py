@@ -13,13 +13,14 @@ EARLIER_ONE_THREAD = {
     "searchWithNetwork/reference/19": 234,
 }
 
-# What each network's search is, by the prefix of its benchmark, and the least that 8 threads must make of one.
+# What each network's search is, by the prefix of its benchmark, the least that 8 threads must make of one, and the
+# benchmark of eight separate one-thread searches like it.
 SCALING = [
-    ("the 2x16 network", "searchWithNetwork/tiny/9", "9x9", 6),
-    ("the 2x16 network", "searchWithNetwork/tiny/19", "19x19", 6),
-    ("random outputs", "searchWithoutNetwork/9/9", "9x9", 4),
-    ("random outputs", "searchWithoutNetwork/19/19", "19x19", 4),
-    ("the 10x128 network", "searchWithNetwork/reference/19", "19x19", 7),
+    ("the 2x16 network", "searchWithNetwork/tiny/9", "9x9", 6, "separateSearches/tiny/9"),
+    ("the 2x16 network", "searchWithNetwork/tiny/19", "19x19", 6, "separateSearches/tiny/19"),
+    ("random outputs", "searchWithoutNetwork/9/9", "9x9", 4, "separateSearches/withoutNetwork/9"),
+    ("random outputs", "searchWithoutNetwork/19/19", "19x19", 4, "separateSearches/withoutNetwork/19"),
+    ("the 10x128 network", "searchWithNetwork/reference/19", "19x19", 7, "separateSearches/reference/19"),
 ]
 
 
@@ -32,10 +33,13 @@ def measure():
     share = 100 * speeds["searchWithNetwork/reference/19/1"] / speeds["bareNetwork"]
     yield Target("Search on one thread: visits against the bare network's evaluations", share, "%", at_least=90)
 
-    for network, prefix, board, least in SCALING:
+    for network, prefix, board, least, separate in SCALING:
         one_thread, eight_threads = speeds[prefix + "/1"], speeds[prefix + "/8"]
         yield Target(f"One search with {network}, {board}: eight threads against one", eight_threads / one_thread, "x",
                      at_least=least)
+        # What eight cores give in this run to searches that share nothing, against which the row above can be judged.
+        separate_ratio = speeds[separate] / one_thread
+        yield Target(f"Eight separate searches with {network}, {board}: against one thread", separate_ratio, "x")
         if prefix in EARLIER_ONE_THREAD:
             earlier = EARLIER_ONE_THREAD[prefix]
             yield Target(f"One search with {network}, {board}: one thread (earlier {earlier:,})", one_thread,
