@@ -1,33 +1,19 @@
 #include <benchmark/benchmark.h>
-#include <immintrin.h>
 
 #include <vector>
 
+#include "multiply_adds.h"
 #include "nn/backend/nn_backend.h"
 #include "support/network_row.h"
 #include "support/seeded_model.h"
 
 namespace {
 
-// The sums are separate arguments because the compiler would keep an array in memory, which halves the speed.
-template <typename... Sums>
-int64_t runMultiplyAdds(Sums... sums) {
-  constexpr int NUM_ROUNDS = 100'000;
-  const auto step = [factor = _mm256_set1_ps(0.001f)](__m256 sum) {
-    sum = _mm256_fmadd_ps(factor, factor, sum);
-    asm volatile("" : "+x"(sum));  // neither dropped nor merged with its twins
-    return sum;
-  };
-  for (int round = 0; round < NUM_ROUNDS; round++) ((sums = step(sums)), ...);
-  return int64_t{NUM_ROUNDS} * sizeof...(sums);
-}
-
-// The most floating-point operations that one core can do with AVX2: twelve independent chains of multiply-adds.
+// The most floating-point operations that one core can do with AVX2.
 void fmaPeak(benchmark::State& state) {
   constexpr int FLOPS_PER_MULTIPLY_ADD = 2 * 8;
-  const __m256 sum = _mm256_setzero_ps();
   int64_t numMultiplyAdds = 0;
-  for (auto _ : state) numMultiplyAdds += runMultiplyAdds(sum, sum, sum, sum, sum, sum, sum, sum, sum, sum, sum, sum);
+  for (auto _ : state) numMultiplyAdds += runPeakMultiplyAdds();
   state.SetItemsProcessed(numMultiplyAdds * FLOPS_PER_MULTIPLY_ADD);
 }
 BENCHMARK(fmaPeak);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/logger.h"
+#include "multiply_adds.h"
 #include "nn/backend/nn_backend.h"
 #include "search/search.h"
 #include "support/network_row.h"
@@ -165,6 +166,32 @@ BENCHMARK_CAPTURE(separateSearches, withoutNetwork, nullptr, 4000)
     ->Arg(19)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
+
+// What the machine gives eight cores for work that shares nothing, not even memory, against which the searches' eight
+// threads against one can be judged: one core's peak of multiply-adds in registers, on each of the given number of
+// threads at once. All run for the same time, so that a slow core does less rather than hold the others up, as in a
+// search. Argument: the number of threads.
+void multiplyAddsOnThreads(benchmark::State& state) {
+  using Clock = std::chrono::steady_clock;
+  constexpr std::chrono::milliseconds RUN_TIME{20};  // beside which starting a thread costs little
+  const auto numThreads = static_cast<int>(state.range(0));
+  int64_t numMultiplyAdds = 0;
+  for (auto _ : state) {
+    const Clock::time_point end = Clock::now() + RUN_TIME;
+    std::vector<int64_t> counts(numThreads);
+    std::vector<std::thread> threads;
+    threads.reserve(numThreads);
+    for (int i = 0; i < numThreads; i++) {
+      threads.emplace_back([end, &count = counts[i]] {
+        while (Clock::now() < end) count += runPeakMultiplyAdds();
+      });
+    }
+    for (std::thread& thread : threads) thread.join();
+    for (const int64_t count : counts) numMultiplyAdds += count;
+  }
+  state.SetItemsProcessed(numMultiplyAdds);
+}
+BENCHMARK(multiplyAddsOnThreads)->Arg(1)->Arg(8)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 // Arguments: the sides of the board and of the grid, and the number of threads, which make the same visits.
 void searchWithoutNetwork(benchmark::State& state) {

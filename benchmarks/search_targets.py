@@ -33,6 +33,11 @@ def measure():
     share = 100 * speeds["searchWithNetwork/reference/19/1"] / speeds["bareNetwork"]
     yield Target("Search on one thread: visits against the bare network's evaluations", share, "%", at_least=90)
 
+    # What eight cores give in this run to work that shares nothing, not even memory, against which the rows below of
+    # eight threads against one can be judged.
+    ceiling = speeds["multiplyAddsOnThreads/8"] / speeds["multiplyAddsOnThreads/1"]
+    yield Target("Multiply-adds in registers: eight threads against one", ceiling, "x")
+
     for network, prefix, board, least, separate in SCALING:
         one_thread, eight_threads = speeds[prefix + "/1"], speeds[prefix + "/8"]
         yield Target(f"One search with {network}, {board}: eight threads against one", eight_threads / one_thread, "x",
