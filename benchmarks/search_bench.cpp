@@ -5,10 +5,10 @@
 #include <chrono>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "core/logger.h"
+#include "core/thread_group.h"
 #include "multiply_adds.h"
 #include "nn/backend/nn_backend.h"
 #include "search/search.h"
@@ -18,6 +18,8 @@
 #include "support/test_evaluator.h"
 
 namespace {
+
+using Clock = std::chrono::steady_clock;
 
 // Without a cache, so that every visit costs an evaluation.
 NNEvaluatorOptions evaluatorOptions(int gridLen, int numThreads) {
@@ -110,7 +112,6 @@ BENCHMARK_CAPTURE(searchWithNetwork, tiny, SeededModel::TINY, 4000)
 // of the board.
 void separateSearches(benchmark::State& state, const SeededModel::Shape* shape, int visitsEach) {
   constexpr int NUM_SEARCHES = 8;
-  using Clock = std::chrono::steady_clock;
   const auto boardLen = static_cast<int>(state.range(0));
   const auto evaluator = evaluatorFor(shape, boardLen, NUM_SEARCHES);
   std::vector<std::unique_ptr<Search>> timed, untimed;
@@ -127,10 +128,9 @@ void separateSearches(benchmark::State& state, const SeededModel::Shape* shape, 
     std::atomic<int> numTimedLeft = NUM_SEARCHES;
     std::atomic<bool> allTimed = false;
     std::vector<double> visitsPerSecond(NUM_SEARCHES);
-    std::vector<std::thread> threads;
-    threads.reserve(NUM_SEARCHES);
+    ThreadGroup threads;
     for (int i = 0; i < NUM_SEARCHES; i++) {
-      threads.emplace_back([&, i] {
+      threads.spawn([&, i] {
         Logger logger;
         const Clock::time_point start = Clock::now();
         timed[i]->runWholeSearch(timed[i]->getRootPla(), logger);
@@ -140,7 +140,7 @@ void separateSearches(benchmark::State& state, const SeededModel::Shape* shape, 
         if (!allTimed) untimed[i]->runWholeSearch(logger, allTimed, {});
       });
     }
-    for (std::thread& thread : threads) thread.join();
+    threads.join();
     double totalVisitsPerSecond = 0;
     int64_t iterationVisits = 0;
     for (int i = 0; i < NUM_SEARCHES; i++) {
@@ -172,21 +172,19 @@ BENCHMARK_CAPTURE(separateSearches, withoutNetwork, nullptr, 4000)
 // threads at once. All run for the same time, so that a slow core does less rather than hold the others up, as in a
 // search. Argument: the number of threads.
 void multiplyAddsOnThreads(benchmark::State& state) {
-  using Clock = std::chrono::steady_clock;
   constexpr std::chrono::milliseconds RUN_TIME{20};  // beside which starting a thread costs little
   const auto numThreads = static_cast<int>(state.range(0));
   int64_t numMultiplyAdds = 0;
   for (auto _ : state) {
     const Clock::time_point end = Clock::now() + RUN_TIME;
     std::vector<int64_t> counts(numThreads);
-    std::vector<std::thread> threads;
-    threads.reserve(numThreads);
+    ThreadGroup threads;
     for (int i = 0; i < numThreads; i++) {
-      threads.emplace_back([end, &count = counts[i]] {
+      threads.spawn([end, &count = counts[i]] {
         while (Clock::now() < end) count += runPeakMultiplyAdds();
       });
     }
-    for (std::thread& thread : threads) thread.join();
+    threads.join();
     for (const int64_t count : counts) numMultiplyAdds += count;
   }
   state.SetItemsProcessed(numMultiplyAdds);
