@@ -6,19 +6,16 @@ from harness import Target, run_benchmarks
 def measure():
     results = run_benchmarks("evaluator_bench")
 
-    def nanoseconds(name):
-        return results[name]["cpu_time"]
-
     for network in ("reference", "tiny"):
         for side in (19, 9):
-            speed = results[f"compareGrids/{network}/{side}"]["relativeSpeed"]
+            speed = results.figures(f"compareGrids/{network}/{side}", "relativeSpeed")
             name = f"Speed of a {side}x{side} board on a 100x100 grid, {network} network"
             yield Target(name, 100 * speed, "%", at_least=90)
-    result_size = results["keepResults/iterations:5000"]["bytes"]
+    result_size = results.figures("keepResults/iterations:5000", "bytes")
     yield Target("A 19x19 result on a 100x100 grid", result_size, "bytes", at_most=2048)
     for side in (19, 9):
-        yield Target(f"Input features of a {side}x{side} position", nanoseconds(f"computeFeatures/{side}") / 1000, "us")
+        yield Target(f"Input features of a {side}x{side} position", results.time(f"computeFeatures/{side}") / 1000, "us")
     for games in (1, 4, 32):
-        rate = results[f"evaluateInCrowd/real_time/threads:{games}"]["items_per_second"]
+        rate = results.rate(f"evaluateInCrowd/real_time/threads:{games}")
         yield Target(f"Tiny network on 9x9, four servers, games at once: {games}", rate, "evaluations/s")
-    yield Target("A remembered score value", nanoseconds("lookUpScoreValue"), "ns")
+    yield Target("A remembered score value", results.time("lookUpScoreValue"), "ns")

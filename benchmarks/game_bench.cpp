@@ -77,7 +77,7 @@ void allLadders(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(copyPosition)->Arg(9)->Arg(19)->Arg(100);
+BENCHMARK(copyPosition)->Arg(19)->Arg(100);
 BENCHMARK(randomGames)->Arg(9)->Arg(19)->Arg(100);
-BENCHMARK(passAliveArea)->Arg(9)->Arg(19);
-BENCHMARK(allLadders)->Arg(9)->Arg(19);
+BENCHMARK(passAliveArea)->Arg(19);
+BENCHMARK(allLadders)->Arg(19);

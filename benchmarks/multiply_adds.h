@@ -1,25 +1,25 @@
 #pragma once
 
-#include <immintrin.h>
-
 #include <cstdint>
 
-// Runs independent chains of AVX2 multiply-adds in registers, one for each argument, and returns how many it did. The
-// sums are separate arguments because the compiler would keep an array in memory, which halves the speed.
-template <typename... Sums>
-int64_t runMultiplyAdds(Sums... sums) {
+// One core's most floating-point work: twelve independent chains of fused multiply-adds in registers, enough to keep
+// every multiply-add unit busy. Each returns how many multiply-adds it did.
+
+constexpr int FLOATS_PER_256_BITS = 8;
+constexpr int FLOATS_PER_512_BITS = 16;
+
+int64_t runPeakMultiplyAdds256();
+
+bool hasVectors512();
+// Only where hasVectors512, since it is built for such vectors.
+int64_t runPeakMultiplyAdds512();
+
+// Runs one chain of multiply-adds for each of the sums, `step` being one multiply-add, and returns how many it did.
+// The sums are separate arguments because the compiler would keep an array in memory, which halves the speed. Each
+// caller passes a lambda of its own, so that code built for one width never stands in for another's.
+template <typename Step, typename... Sums>
+int64_t runMultiplyAddChains(Step step, Sums... sums) {
   constexpr int NUM_ROUNDS = 100'000;
-  const auto step = [factor = _mm256_set1_ps(0.001f)](__m256 sum) {
-    sum = _mm256_fmadd_ps(factor, factor, sum);
-    asm volatile("" : "+x"(sum));  // neither dropped nor merged with its twins
-    return sum;
-  };
   for (int round = 0; round < NUM_ROUNDS; round++) ((sums = step(sums)), ...);
   return int64_t{NUM_ROUNDS} * sizeof...(sums);
-}
-
-// The most that one core can do: twelve chains, enough to keep every multiply-add unit busy.
-inline int64_t runPeakMultiplyAdds() {
-  const __m256 sum = _mm256_setzero_ps();
-  return runMultiplyAdds(sum, sum, sum, sum, sum, sum, sum, sum, sum, sum, sum, sum);
 }

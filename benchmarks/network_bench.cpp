@@ -9,14 +9,20 @@
 
 namespace {
 
-// The most floating-point operations that one core can do with AVX2.
+// The most floating-point operations that one core can do with vectors of the given width in bits, against which the
+// kernels of that width are judged.
 void fmaPeak(benchmark::State& state) {
-  constexpr int FLOPS_PER_MULTIPLY_ADD = 2 * 8;
+  const bool wide = state.range(0) == 512;
+  if (wide && !hasVectors512()) {
+    state.SkipWithError("this processor has no such vectors");
+    return;
+  }
+  const int flopsPerMultiplyAdd = 2 * (wide ? FLOATS_PER_512_BITS : FLOATS_PER_256_BITS);
   int64_t numMultiplyAdds = 0;
-  for (auto _ : state) numMultiplyAdds += runPeakMultiplyAdds();
-  state.SetItemsProcessed(numMultiplyAdds * FLOPS_PER_MULTIPLY_ADD);
+  for (auto _ : state) numMultiplyAdds += wide ? runPeakMultiplyAdds512() : runPeakMultiplyAdds256();
+  state.SetItemsProcessed(numMultiplyAdds * flopsPerMultiplyAdd);
 }
-BENCHMARK(fmaPeak);
+BENCHMARK(fmaPeak)->Arg(256)->Arg(512);
 
 // Arguments: the vector width in bits, the side of the board and the rows of a batch.
 void forwardPass(benchmark::State& state, const SeededModel::Shape& shape) {
@@ -38,10 +44,10 @@ void forwardPass(benchmark::State& state, const SeededModel::Shape& shape) {
   state.SetItemsProcessed(state.iterations() * state.range(2));
 }
 BENCHMARK_CAPTURE(forwardPass, reference, SeededModel::REFERENCE)
-    ->ArgsProduct({{256, 512}, {19, 9}, {1, 4}})
+    ->ArgsProduct({{256, 512}, {19, 9}, {1}})
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(forwardPass, tiny, SeededModel::TINY)
-    ->ArgsProduct({{256, 512}, {19, 9}, {1, 4}})
+    ->ArgsProduct({{256, 512}, {19}, {1}})
     ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

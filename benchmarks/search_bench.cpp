@@ -87,21 +87,30 @@ void bareNetwork(benchmark::State& state) {
 }
 BENCHMARK(bareNetwork)->UseRealTime()->Unit(benchmark::kMillisecond);
 
-// Arguments: the side of the board and the number of threads. However many threads it has, a search makes the same
-// visits, so that they grow the same tree; more the cheaper the network, so that starting and ending a search count
-// for little.
-void searchWithNetwork(benchmark::State& state, const SeededModel::Shape& shape, int numVisits) {
+// The visits of a search, of one thread or of eight, by its network and board: enough that starting and ending a
+// search count for little, and that one on eight threads is not over before its threads have spread over the tree.
+// They are arguments, so that a benchmark's name says what it measures, and builds compare only the same searches.
+constexpr int64_t REFERENCE_VISITS = 1200;
+constexpr int64_t VISITS_9 = 40'000;
+constexpr int64_t VISITS_19 = 20'000;
+
+// Arguments: the side of the board, the visits and the number of threads. However many threads it has, a search makes
+// the same visits, so that they grow the same tree.
+void searchWithNetwork(benchmark::State& state, const SeededModel::Shape& shape) {
   const auto boardLen = static_cast<int>(state.range(0));
-  const auto numThreads = static_cast<int>(state.range(1));
+  const auto numThreads = static_cast<int>(state.range(2));
   const auto evaluator = evaluatorFor(&shape, boardLen, numThreads);
-  searchRepeatedly(state, *makeSearch(*evaluator, boardLen, numThreads, numVisits));
+  searchRepeatedly(state, *makeSearch(*evaluator, boardLen, numThreads, state.range(1)));
 }
-BENCHMARK_CAPTURE(searchWithNetwork, reference, SeededModel::REFERENCE, 1000)
-    ->ArgsProduct({{19}, {1, 8}})
+BENCHMARK_CAPTURE(searchWithNetwork, reference, SeededModel::REFERENCE)
+    ->ArgNames({"side", "visits", "threads"})
+    ->ArgsProduct({{19}, {REFERENCE_VISITS}, {1, 8}})
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(searchWithNetwork, tiny, SeededModel::TINY, 4000)
-    ->ArgsProduct({{9, 19}, {1, 8}})
+BENCHMARK_CAPTURE(searchWithNetwork, tiny, SeededModel::TINY)
+    ->ArgNames({"side", "visits", "threads"})
+    ->ArgsProduct({{9}, {VISITS_9}, {1, 8}})
+    ->ArgsProduct({{19}, {VISITS_19}, {1, 8}})
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
 
@@ -109,10 +118,11 @@ BENCHMARK_CAPTURE(searchWithNetwork, tiny, SeededModel::TINY, 4000)
 // judged: eight one-thread searches of the same visits at once, each with its own seed, through one evaluator of eight
 // servers, as the search on eight threads has. Each is timed on its own, and a search that ends before the others
 // goes on with an untimed one until they end, so that every core stays busy while any is timed. Arguments: the side
-// of the board.
-void separateSearches(benchmark::State& state, const SeededModel::Shape* shape, int visitsEach) {
+// of the board and the visits of each search.
+void separateSearches(benchmark::State& state, const SeededModel::Shape* shape) {
   constexpr int NUM_SEARCHES = 8;
   const auto boardLen = static_cast<int>(state.range(0));
+  const int64_t visitsEach = state.range(1);
   const auto evaluator = evaluatorFor(shape, boardLen, NUM_SEARCHES);
   std::vector<std::unique_ptr<Search>> timed, untimed;
   for (int i = 0; i < NUM_SEARCHES; i++) {
@@ -152,18 +162,21 @@ void separateSearches(benchmark::State& state, const SeededModel::Shape* shape, 
   }
   state.SetItemsProcessed(numVisits);
 }
-BENCHMARK_CAPTURE(separateSearches, reference, &SeededModel::REFERENCE, 1000)
-    ->Arg(19)
+BENCHMARK_CAPTURE(separateSearches, reference, &SeededModel::REFERENCE)
+    ->ArgNames({"side", "visits"})
+    ->Args({19, REFERENCE_VISITS})
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(separateSearches, tiny, &SeededModel::TINY, 4000)
-    ->Arg(9)
-    ->Arg(19)
+BENCHMARK_CAPTURE(separateSearches, tiny, &SeededModel::TINY)
+    ->ArgNames({"side", "visits"})
+    ->Args({9, VISITS_9})
+    ->Args({19, VISITS_19})
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(separateSearches, withoutNetwork, nullptr, 4000)
-    ->Arg(9)
-    ->Arg(19)
+BENCHMARK_CAPTURE(separateSearches, withoutNetwork, nullptr)
+    ->ArgNames({"side", "visits"})
+    ->Args({9, VISITS_9})
+    ->Args({19, VISITS_19})
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
@@ -181,7 +194,7 @@ void multiplyAddsOnThreads(benchmark::State& state) {
     ThreadGroup threads;
     for (int i = 0; i < numThreads; i++) {
       threads.spawn([end, &count = counts[i]] {
-        while (Clock::now() < end) count += runPeakMultiplyAdds();
+        while (Clock::now() < end) count += runPeakMultiplyAdds256();
       });
     }
     threads.join();
@@ -191,19 +204,20 @@ void multiplyAddsOnThreads(benchmark::State& state) {
 }
 BENCHMARK(multiplyAddsOnThreads)->Arg(1)->Arg(8)->UseRealTime()->Unit(benchmark::kMillisecond);
 
-// Arguments: the sides of the board and of the grid, and the number of threads, which make the same visits.
+// Arguments: the sides of the board and of the grid, the visits and the number of threads, which make the same visits.
 void searchWithoutNetwork(benchmark::State& state) {
-  const auto numThreads = static_cast<int>(state.range(2));
+  const auto numThreads = static_cast<int>(state.range(3));
   const auto evaluator = evaluatorFor(nullptr, static_cast<int>(state.range(1)), numThreads);
-  searchRepeatedly(state, *makeSearch(*evaluator, static_cast<int>(state.range(0)), numThreads, 4000));
+  searchRepeatedly(state, *makeSearch(*evaluator, static_cast<int>(state.range(0)), numThreads, state.range(2)));
 }
 BENCHMARK(searchWithoutNetwork)
-    ->Args({9, 9, 1})
-    ->Args({9, 9, 8})
-    ->Args({9, 100, 1})
-    ->Args({19, 19, 1})
-    ->Args({19, 19, 8})
-    ->Args({19, 100, 1})
+    ->ArgNames({"side", "grid", "visits", "threads"})
+    ->Args({9, 9, VISITS_9, 1})
+    ->Args({9, 9, VISITS_9, 8})
+    ->Args({9, 100, VISITS_9, 1})
+    ->Args({19, 19, VISITS_19, 1})
+    ->Args({19, 19, VISITS_19, 8})
+    ->Args({19, 100, VISITS_19, 1})
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
 

@@ -6,9 +6,9 @@ import subprocess
 import tempfile
 from pathlib import Path
 
-from harness import BUILD, QUORIN, ROOT, Target, run_measured
+from harness import BUILD, QUORIN, REPETITIONS, ROOT, Target, figures_of, run_measured
 
-SECONDS_PER_SPEED_RUN = 15
+SECONDS_PER_SPEED_RUN = 10
 GAMES_TO_FILL_BUFFERS = 1000
 
 
@@ -55,8 +55,10 @@ def measure():
     cores = sorted(os.sched_getaffinity(0))[:8]
     with tempfile.TemporaryDirectory() as name:
         directory = Path(name)
-        alone = evaluations_per_second(directory, cores[:1])
-        together = evaluations_per_second(directory, cores)
+        # One core and all take turns, so that each pair ran close together.
+        speeds = [(evaluations_per_second(directory, cores[:1]), evaluations_per_second(directory, cores))
+                  for _ in range(REPETITIONS)]
+        alone, together = (figures_of(column) for column in zip(*speeds))
         early = peak_megabytes(directory, GAMES_TO_FILL_BUFFERS)
         late = peak_megabytes(directory, GAMES_TO_FILL_BUFFERS + 2000)
     yield Target("Self-play, 6 blocks of 64 channels: 1 core", alone, "evals/s")
