@@ -39,7 +39,7 @@ CompactSgf::CompactSgf(const Sgf& sgf)
   ySize = size.y;
   komi = sgf.getKomi();
   rootNode.accumPlacements(placements, xSize, ySize);
-  sgf.getMoves(moves, xSize, ySize);
+  sgf.getMoves(moves, xSize, ySize, &koMarkedMoves);
   sgfWinner = rootNode.getSgfWinner();
 }
 
@@ -73,6 +73,10 @@ Rules CompactSgf::getRulesOrWarn(const Rules& defaultRules, const std::function<
   }
 }
 
+bool CompactSgf::isKoMarked(int64_t turnIdx) const {
+  return std::ranges::binary_search(koMarkedMoves, turnIdx);
+}
+
 Player CompactSgf::firstPlayerOfSetup(int64_t numBlack, int64_t numPlacements) {
   return numBlack > 0 && numBlack < numPlacements ? P_WHITE : P_BLACK;
 }
@@ -95,8 +99,8 @@ void CompactSgf::setupBoardAndHistAssumeLegal(const Rules& rules, Board& board, 
 
 void CompactSgf::playMovesTolerant(Board& board, Player& nextPla, BoardHistory& hist, int64_t turnIdx,
                                    bool preventEncore) const {
-  for (size_t turn = 0; const Move& move : movesBefore(turnIdx, moves)) {
-    if (!hist.makeBoardMoveTolerant(board, move.loc, move.pla, preventEncore)) {
+  for (int64_t turn = 0; const Move& move : movesBefore(turnIdx, moves)) {
+    if (!hist.makeBoardMoveTolerant(board, move.loc, move.pla, preventEncore, isKoMarked(turn))) {
       throw StringError("Illegal move in " + fileName + " turn " + std::to_string(turn) + " move " +
                         Location::toString(move.loc, board));
     }

@@ -19,6 +19,9 @@ class CompactSgf {
   // The root's setup stones; C_EMPTY clears a point.
   std::vector<Move> placements;
   std::vector<Move> moves;
+  // The indexes in `moves`, in order, of the moves that the record marks with KO: they are played whatever the
+  // simple-ko rule says.
+  std::vector<int64_t> koMarkedMoves;
   int xSize;
   int ySize;
   // The number of nodes of the main line.
@@ -50,6 +53,9 @@ class CompactSgf {
   // The same, then the first `turnIdx` moves. For trusted records only: an illegal move corrupts the board.
   void setupBoardAndHistAssumeLegal(const Rules& rules, Board& board, Player& nextPla, BoardHistory& hist,
                                     int64_t turnIdx) const;
-  // Plays the first `turnIdx` moves onto the initial position. Throws StringError at a move that no rules allow.
+  // Whether the record marks the move with KO.
+  bool isKoMarked(int64_t turnIdx) const;
+  // Plays the first `turnIdx` moves onto the initial position. Throws StringError at a move that no rules allow. A
+  // move out of turn, or one marked with KO, may be made on the simple-ko point.
   void playMovesTolerant(Board& board, Player& nextPla, BoardHistory& hist, int64_t turnIdx, bool preventEncore) const;
 };

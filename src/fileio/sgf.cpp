@@ -164,7 +164,7 @@ Rules Sgf::getRulesOrFail() const {
   return rules;
 }
 
-void Sgf::getMoves(std::vector<Move>& out, int xSize, int ySize) const {
+void Sgf::getMoves(std::vector<Move>& out, int xSize, int ySize, std::vector<int64_t>* koMarked) const {
   for (const Level* level = &levels_.front(); level != nullptr; level = deepestChild(*level, levels_)) {
     if (level->nodes.empty()) throw StringError("Empty sgf");
     for (const SgfNode& node : level->nodes) {
@@ -173,7 +173,11 @@ void Sgf::getMoves(std::vector<Move>& out, int xSize, int ySize) const {
             "Found stone placements after the root, game records that are not simply ordinary play not currently "
             "supported");
       }
+      const int64_t numBefore = std::ssize(out);
       node.accumMoves(out, xSize, ySize);
+      if (koMarked != nullptr && node.hasProperty("KO")) {
+        for (int64_t idx = numBefore; idx < std::ssize(out); idx++) koMarked->push_back(idx);
+      }
     }
   }
 }

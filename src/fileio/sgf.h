@@ -87,8 +87,9 @@ class Sgf {
   // The rules of RU with the record's komi.
   Rules getRulesOrFail() const;
 
-  // Appends the main line, which is the longest line of play. Throws if it has setup stones after the root.
-  void getMoves(std::vector<Move>& out, int xSize, int ySize) const;
+  // Appends the main line, which is the longest line of play. Throws if it has setup stones after the root. The
+  // indexes in `out` of the moves whose node has KO go to `koMarked`, when given.
+  void getMoves(std::vector<Move>& out, int xSize, int ySize, std::vector<int64_t>* koMarked = nullptr) const;
 
   // Plays through every variation and visits each unfinished position that is not yet in `uniqueHashes`, adding it.
   // With `hashComments`, equal positions count as different when their comments differ. An illegal move ends the walk

@@ -119,7 +119,7 @@ class PositionWalk {
     moveBuffer_.clear();
     node.accumMoves(moveBuffer_, game_.board.x_size, game_.board.y_size);
     for (int64_t turn = game_.initialTurnNumber; const auto& [loc, pla] : moveBuffer_) {
-      if (!game_.hist.makeBoardMoveTolerant(game_.board, loc, pla)) {
+      if (!game_.hist.makeBoardMoveTolerant(game_.board, loc, pla, /*preventEncore=*/false, node.hasProperty("KO"))) {
         throw StringError("Illegal move in " + sgf_.fileName + " effective turn " + std::to_string(turn) + " move " +
                           Location::toString(loc, game_.board) + " SGF trace (branches 0-indexed): " + trace(nodeIdx));
       }

@@ -99,7 +99,13 @@ const Board& BoardHistory::getRecentBoard(int numMovesAgo) const {
 }
 
 bool BoardHistory::isLegalTolerant(const Board& board, Loc loc, Player pla) const {
-  if (encorePhase == 0 && board.isKoBanned(loc)) return false;
+  return isLegalTolerant(board, loc, pla, pla, /*koMarked=*/false);
+}
+
+bool BoardHistory::isLegalTolerant(const Board& board, Loc loc, Player pla, Player nextPla, bool koMarked) const {
+  // No pass for ko either: the search restarts the history for a move out of turn, and with it the blocks.
+  if (pla != nextPla) return board.isLegalIgnoringKo(loc, pla, /*isMultiStoneSuicideLegal=*/true);
+  if (!koMarked && encorePhase == 0 && board.isKoBanned(loc)) return false;
   return isPassForKo(board, loc, pla) || board.isLegalIgnoringKo(loc, pla, /*isMultiStoneSuicideLegal=*/true);
 }
 
@@ -116,8 +122,8 @@ Loc BoardHistory::findBlockToLift(const Board& board, Loc loc, Player pla) const
   return board.colors[stone] == opponentOf(pla) && koRecapBlocked[stone] ? stone : Board::NULL_LOC;
 }
 
-bool BoardHistory::makeBoardMoveTolerant(Board& board, Loc loc, Player pla, bool preventEncore) {
-  if (!isLegalTolerant(board, loc, pla)) return false;
+bool BoardHistory::makeBoardMoveTolerant(Board& board, Loc loc, Player pla, bool preventEncore, bool koMarked) {
+  if (!isLegalTolerant(board, loc, pla, presumedNextMovePla, koMarked)) return false;
   makeBoardMoveAssumeLegal(board, loc, pla, nullptr, preventEncore);
   return true;
 }

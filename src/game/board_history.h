@@ -49,16 +49,20 @@ class BoardHistory {
     if (encorePhase > 0 && isPassForKo(board, loc, pla)) return true;
     return board.isLegalIgnoringKo(loc, pla, rules.multiStoneSuicideLegal) && !superKoBanned[loc];
   }
-  // For game records: ignores superko and allows multi-stone suicide.
+  // For game records: ignores superko and allows multi-stone suicide. `pla` is taken to be the player to move.
   bool isLegalTolerant(const Board& board, Loc loc, Player pla) const;
+  // The same when `nextPla` is to move. The simple-ko ban is on the player who would retake, so it binds nobody else:
+  // one who moves out of turn, the other's pass left out of the record, may fill the ko that it has just taken. Nor
+  // does it bind a move that the record marks with KO.
+  bool isLegalTolerant(const Board& board, Loc loc, Player pla, Player nextPla, bool koMarked) const;
   bool isPassForKo(const Board& board, Loc loc, Player pla) const;
 
   // Plays on the board and records the move; a finished game is open again unless this move ends it anew.
   // `table` may be null. With preventEncore, passes that would begin an encore phase only set isPastNormalPhaseEnd.
   void makeBoardMoveAssumeLegal(Board& board, Loc loc, Player pla, const KoHashTable* table = nullptr,
                                 bool preventEncore = false);
-  // False, and no change, unless isLegalTolerant holds.
-  bool makeBoardMoveTolerant(Board& board, Loc loc, Player pla, bool preventEncore = false);
+  // False, and no change, unless isLegalTolerant holds with presumedNextMovePla to move.
+  bool makeBoardMoveTolerant(Board& board, Loc loc, Player pla, bool preventEncore = false, bool koMarked = false);
 
   // 0 is the current board, NUM_RECENT_BOARDS - 1 the oldest. Before the first move comes the initial board.
   const Board& getRecentBoard(int numMovesAgo) const;

@@ -57,14 +57,15 @@ std::vector<size_t> samplePositions(const std::vector<Move>& moves, int maxCount
 
 // Walks forward through a record's main line under the default rules.
 struct Replay {
-  explicit Replay(const CompactSgf& sgf) : moves(sgf.moves) {
+  explicit Replay(const CompactSgf& sgf) : sgf(sgf) {
     sgf.setupInitialBoardAndHist(Rules{.komi = sgf.komi}, board, nextPla, hist);
   }
 
   void advanceTo(size_t turn) {
     for (; numPlayed < turn; numPlayed++) {
-      const auto [loc, pla] = moves[numPlayed];
-      if (!hist.makeBoardMoveTolerant(board, loc, pla)) {
+      const auto [loc, pla] = sgf.moves[numPlayed];
+      if (!hist.makeBoardMoveTolerant(board, loc, pla, /*preventEncore=*/false,
+                                      sgf.isKoMarked(static_cast<int64_t>(numPlayed)))) {
         std::cerr << "\n"
                   << board << "\n"
                   << "SGF Illegal move " << numPlayed + 1 << " for " << PlayerIO::colorToChar(pla) << ": "
@@ -75,7 +76,7 @@ struct Replay {
     }
   }
 
-  const std::vector<Move>& moves;
+  const CompactSgf& sgf;
   size_t numPlayed = 0;
   Board board;
   BoardHistory hist;

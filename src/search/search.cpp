@@ -127,8 +127,7 @@ bool SearchCore::isLegalStrict(Loc loc, Player pla) const {
 }
 
 bool SearchCore::isLegalTolerant(Loc loc, Player pla) const {
-  if (pla == rootPla) return rootHistory.isLegalTolerant(rootBoard, loc, pla);
-  return rootBoard.isLegalIgnoringKo(loc, pla, /*isMultiStoneSuicideLegal=*/true);
+  return rootHistory.isLegalTolerant(rootBoard, loc, pla, rootPla, /*koMarked=*/false);
 }
 
 int64_t SearchCore::getRootVisits() const {

@@ -167,6 +167,16 @@ def test_every_wrong_field_is_named():
         assert (response["id"], response["field"], response["error"][: len(message)]) == ("q", field, message)
 
 
+def test_a_player_who_took_a_ko_may_fill_it_out_of_turn_but_not_retake_it():
+    takes_ko = [["BW"[turn % 2], point] for turn, point in enumerate("D5 E5 E4 F4 E6 F6 A1 G5 F5".split())]
+    on_9x9 = dict(boardXSize=9, boardYSize=9, analyzeTurns=[10])
+    fills = query(id="fills", moves=takes_ko + [["B", "E5"]], **on_9x9)
+    retakes = query(id="retakes", moves=takes_ko + [["W", "E5"]], **on_9x9)
+    responses = {response["id"]: response for response in answers(fills, retakes)}
+    assert responses["fills"]["turnNumber"] == 10 and responses["fills"]["rootInfo"]["visits"] == 10
+    assert responses["retakes"]["error"] == "Illegal move 9: E5"
+
+
 def test_engine_answers_after_every_hostile_line():
     unparsable = "could not parse input line as json request"
     cases = [

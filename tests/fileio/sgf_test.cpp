@@ -5,6 +5,7 @@
 #include <string>
 #include <utility>
 
+#include "core/global.h"
 #include "fileio/compact_sgf.h"
 #include "fileio/position_sample.h"
 #include "support/errors.h"
@@ -189,6 +190,36 @@ TEST(CompactSgf, RefusesIllegalMovesAndTurnsPastTheEnd) {
   EXPECT_EQ(errorOf([&] { play(3); }),
             "Attempting to set up position from SGF for invalid turn idx 3, valid values are 0 to 2");
   EXPECT_THROW(play(-1), StringError);
+}
+
+TEST(CompactSgf, TheKoBindsOnlyThePlayerToMoveUnlessTheRecordSaysKO) {
+  // Black takes a ko at E4 and, White's pass left out, fills it at E5.
+  const std::string takesKo = "(;FF[4]GM[1]SZ[9];B[de];W[ee];B[ef];W[ff];B[ed];W[fd];B[ai];W[ge];B[fe]";
+  const std::pair<std::string, std::string> cases[] = {
+      {";B[ee])", ""},
+      {";W[ee]KO[])", ""},
+      {";W[ee])", "Illegal move in  turn 9 move E5"},
+      // KO does not make a point empty.
+      {";W[fe]KO[])", "Illegal move in  turn 9 move F5"},
+  };
+  for (const auto& [end, error] : cases) {
+    const CompactSgf sgf = CompactSgf::parse(takesKo + end);
+    Board board;
+    BoardHistory hist;
+    Player nextPla = C_EMPTY;
+    sgf.setupInitialBoardAndHist(Rules(), board, nextPla, hist);
+    const auto play = [&] { sgf.playMovesTolerant(board, nextPla, hist, std::ssize(sgf.moves), false); };
+    if (error.empty()) {
+      play();
+      EXPECT_EQ(board.colors[sgf.moves.back().loc], sgf.moves.back().pla) << end;
+      EXPECT_EQ(nextPla, opponentOf(sgf.moves.back().pla)) << end;
+    } else {
+      EXPECT_EQ(errorOf(play), error);
+    }
+    // The walk of the sampling and mining tools plays every variation the same way.
+    const Sgf tree = Sgf::parse(Global::strprintf("%s(%s(;W[aa]))", takesKo.c_str(), end.c_str()));
+    EXPECT_EQ(errorOf([&] { countPositions(tree); }).starts_with("Illegal move in "), !error.empty()) << end;
+  }
 }
 
 TEST(SgfExcludes, LinesAreTheStartOfTheSha256Digest) {
