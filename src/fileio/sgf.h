@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/errors.h"
 #include "core/hash.h"
 #include "fileio/sgf_node.h"
 #include "game/rules.h"
@@ -47,6 +48,8 @@ class Sgf {
   static constexpr size_t MAX_FILE_BYTES = size_t{1} << 30;
   // The letters of the coordinates 0 to 51.
   static constexpr std::string_view COORD_LETTERS = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ";
+  // Between the parts of a record, and at either end of a point, whitespace means nothing.
+  static constexpr std::string_view WHITESPACE{" \t\r\n\0", 5};
 
   // Empty unless the record came from loadFile.
   std::string fileName;
@@ -111,9 +114,27 @@ class Sgf {
   static SgfMove parseLocationForParse(const std::string& value, Player pla);
   // A point or two corners ("aa:cc"), all on the board.
   static Rect parseLocationOrRect(const std::string& value, int xSize, int ySize);
+  // Reads the value of a property as a point, with one of the three above, ignoring whitespace at either end of it.
+  // When whitespace that would hide the fault is in a value that is still no point, the error names the property and
+  // shows the value with its whitespace escaped.
+  template <typename Parse>
+  static auto parsePointValue(std::string_view property, const std::string& value, Parse parse);
 
  private:
   Sgf() = default;
 
+  static std::string trimWhitespace(std::string_view value);
+  [[noreturn]] static void throwInvalidPointValue(std::string_view property, std::string_view value);
+
   std::vector<Level> levels_;
 };
+
+template <typename Parse>
+auto Sgf::parsePointValue(std::string_view property, const std::string& value, Parse parse) {
+  if (value.find_first_of(WHITESPACE) == std::string::npos) return parse(value);
+  try {
+    return parse(trimWhitespace(value));
+  } catch (const IOError&) {
+    throwInvalidPointValue(property, value);
+  }
+}

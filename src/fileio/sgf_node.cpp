@@ -33,7 +33,33 @@ std::optional<Loc> locOfMove(const SgfMove& move, int xSize, int ySize) {
   return std::nullopt;
 }
 
+// In quotes, with whitespace, quotes and backslashes in C's escapes, so that a message shows what the value holds.
+std::string quoted(std::string_view value) {
+  constexpr std::pair<char, std::string_view> ESCAPES[] = {{'\n', "\\n"}, {'\r', "\\r"}, {'\t', "\\t"},
+                                                           {'\0', "\\0"}, {'"', "\\\""}, {'\\', "\\\\"}};
+  std::string text = "\"";
+  for (const char c : value) {
+    const auto* escape = std::ranges::find(ESCAPES, c, &std::pair<char, std::string_view>::first);
+    if (escape != std::end(ESCAPES)) {
+      text += escape->second;
+    } else {
+      text += c;
+    }
+  }
+  return text + "\"";
+}
+
 }  // namespace
+
+std::string Sgf::trimWhitespace(std::string_view value) {
+  const size_t first = value.find_first_not_of(WHITESPACE);
+  if (first == std::string_view::npos) return "";
+  return std::string(value.substr(first, value.find_last_not_of(WHITESPACE) + 1 - first));
+}
+
+void Sgf::throwInvalidPointValue(std::string_view property, std::string_view value) {
+  throw IOError("Invalid location in property " + std::string(property) + ": " + quoted(value));
+}
 
 SgfMove Sgf::parseLocationForParse(const std::string& value, Player pla) {
   if (value.empty()) return {.x = SgfMove::PASS_COORD, .y = SgfMove::PASS_COORD, .pla = pla};
@@ -95,7 +121,8 @@ bool SgfNode::hasPlacements() const {
 void SgfNode::accumPlacements(std::vector<Move>& out, int xSize, int ySize) const {
   for (const auto& [name, color] : PLACEMENT_PROPERTIES) {
     for (const std::string& value : getValues(name)) {
-      const Sgf::Rect rect = Sgf::parseLocationOrRect(value, xSize, ySize);
+      const Sgf::Rect rect = Sgf::parsePointValue(
+          name, value, [&](const std::string& point) { return Sgf::parseLocationOrRect(point, xSize, ySize); });
       for (int x = rect.x1; x <= rect.x2; x++) {
         for (int y = rect.y1; y <= rect.y2; y++) out.push_back({Location::getLoc(x, y, xSize), color});
       }
@@ -112,8 +139,11 @@ void SgfNode::accumMoves(std::vector<Move>& out, int xSize, int ySize) const {
       if (!loc) throw IOError("Move out of bounds: " + std::to_string(move->x) + "," + std::to_string(move->y));
       out.push_back({*loc, pla});
     }
-    for (const std::string& value : getValues(pla == P_BLACK ? "B" : "W")) {
-      out.push_back({Sgf::parseLocation(value, xSize, ySize), pla});
+    const std::string_view property = pla == P_BLACK ? "B" : "W";
+    for (const std::string& value : getValues(property)) {
+      const Loc loc = Sgf::parsePointValue(
+          property, value, [&](const std::string& point) { return Sgf::parseLocation(point, xSize, ySize); });
+      out.push_back({loc, pla});
     }
   }
 }

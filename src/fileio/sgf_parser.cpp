@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <array>
+#include <iterator>
 #include <optional>
 #include <string_view>
 #include <utility>
@@ -12,6 +13,10 @@
 namespace {
 
 constexpr std::string_view BYTE_ORDER_MARK = "\xEF\xBB\xBF";
+// A record without FF is of the first format.
+constexpr int DEFAULT_FORMAT = 1;
+// Before this format a property's name could hold lower-case letters, which meant nothing: "AddBlack" was AB.
+constexpr int FIRST_FORMAT_OF_UPPER_CASE_NAMES = 4;
 
 bool isLineBreak(char c) {
   return c == '\r' || c == '\n';
@@ -19,7 +24,44 @@ bool isLineBreak(char c) {
 
 // Unlike Global::isWhitespace, this takes in the zero byte.
 bool isSgfWhitespace(char c) {
-  return c == ' ' || c == '\t' || c == '\0' || isLineBreak(c);
+  return Sgf::WHITESPACE.find(c) != std::string_view::npos;
+}
+
+bool isUpperCase(char c) {
+  return c >= 'A' && c <= 'Z';
+}
+
+bool mayHaveLowerCaseInNames(const SgfNode& root) {
+  const std::vector<std::string>& values = root.getValues("FF");
+  int format = DEFAULT_FORMAT;
+  const bool isKnown = values.size() == 1 && Global::tryStringToInt(values.front(), format);
+  return !isKnown || format < FIRST_FORMAT_OF_UPPER_CASE_NAMES;
+}
+
+// A name of lower-case letters only is kept, as no upper-case name could stand for it.
+std::string withoutLowerCase(const std::string& name) {
+  std::string upperCase;
+  std::ranges::copy_if(name, std::back_inserter(upperCase), isUpperCase);
+  return upperCase.empty() ? name : upperCase;
+}
+
+void storeValue(SgfNode& node, const std::string& name, std::string value) {
+  if (!node.move && (name == "B" || name == "W")) {
+    node.move = Sgf::parsePointValue(name, value, [&](const std::string& point) {
+      return Sgf::parseLocationForParse(point, name == "B" ? P_BLACK : P_WHITE);
+    });
+  } else {
+    node.props[name].push_back(std::move(value));
+  }
+}
+
+void dropLowerCaseOfNames(SgfNode& node) {
+  if (std::ranges::all_of(node.props, [](const auto& entry) { return withoutLowerCase(entry.first) == entry.first; })) {
+    return;
+  }
+  for (auto& [name, values] : std::exchange(node.props, {})) {
+    for (std::string& value : values) storeValue(node, withoutLowerCase(name), std::move(value));
+  }
 }
 
 class SgfParser {
@@ -35,6 +77,9 @@ class SgfParser {
     }
     if (levels_.empty() || levels_.front().nodes.empty()) {
       throwParseError("Empty or invalid sgf (is the opening parenthesis missing?)", 0);
+    }
+    if (mayHaveLowerCaseInNames(levels_.front().nodes.front())) {
+      for (Sgf::Level& level : levels_) std::ranges::for_each(level.nodes, dropLowerCaseOfNames);
     }
     return std::move(levels_);
   }
@@ -124,14 +169,6 @@ class SgfParser {
       } else {
         value += c == '\t' || c == '\v' || c == '\f' ? ' ' : c;
       }
-    }
-  }
-
-  static void storeValue(SgfNode& node, const std::string& name, std::string value) {
-    if (!node.move && (name == "B" || name == "W")) {
-      node.move = Sgf::parseLocationForParse(value, name == "B" ? P_BLACK : P_WHITE);
-    } else {
-      node.props[name].push_back(std::move(value));
     }
   }
 

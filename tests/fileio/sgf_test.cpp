@@ -91,6 +91,32 @@ TEST(SgfParser, ReadsPointsAndRectangles) {
   }
 }
 
+TEST(SgfParser, WhitespaceAtTheEndsOfAPointIsIgnored) {
+  const CompactSgf sgf(withRoot("SZ[9]AB[ aa:bb\n]AW[cc ];B[\ndd];W[ee\r\n][\n][ ]"));
+  EXPECT_EQ(describe(sgf.placements, sgf) + describe(sgf.moves, sgf),
+            "B:A9 B:A8 B:B9 B:B8 W:C7 B:D6 W:E5 W:pass W:pass ");
+}
+
+TEST(SgfParser, OldRecordsMayWriteNamesWithLowerCaseLetters) {
+  const std::string oldRecord = "(;FF[3]GaMe[1]SiZe[9]KoMi[5.5]AddBlack[aa]AddWhite[bb];Black[ee];White[cc];Black[gg])";
+  const CompactSgf sgf = CompactSgf::parse(oldRecord);
+  EXPECT_EQ(sgf.rootNode.getSingleProperty("GM"), "1");
+  EXPECT_EQ(sgf.komi, 5.5f);
+  EXPECT_EQ(describe(sgf.placements, sgf) + describe(sgf.moves, sgf), "B:A9 W:B8 B:E5 W:C7 B:G3 ");
+
+  // A record without FF is of the first format. A name without an upper-case letter stands for nothing.
+  const Sgf noFormat = Sgf::parse("(;SiZe[9]b[aa]Black[bb][cc]B[dd])");
+  EXPECT_EQ(noFormat.getXYSize().x, 9);
+  EXPECT_THAT(noFormat.rootNode().getValues("b"), ElementsAre("aa"));
+  EXPECT_EQ(describe(CompactSgf(noFormat).moves, CompactSgf(noFormat)), "B:D6 B:B8 B:C7 ");
+
+  // Since the fourth format, names are of upper-case letters only: others are properties of their own.
+  const Sgf modern = Sgf::parse("(;FF[4]SiZe[9]Black[ee])");
+  EXPECT_EQ(modern.getXYSize().x, 19);
+  EXPECT_THAT(CompactSgf(modern).moves, IsEmpty());
+  EXPECT_THAT(modern.rootNode().getValues("SiZe"), ElementsAre("9"));
+}
+
 TEST(SgfFacts, BadValuesAreErrors) {
   const std::pair<std::string, std::string> cases[] = {
       {"SZ[19:19:1]", "Could not parse board size in sgf: 19:19:1"},
@@ -113,6 +139,9 @@ TEST(SgfFacts, BadValuesAreErrors) {
       {"AB[bb:aa]", "Invalid location or location rect: bb:aa"},
       {"AB[tt]", "Invalid location or location rect: tt"},
       {"AW[1a]", "Invalid location or location rect: 1a"},
+      {"B[cc]W[o q\r\n]", "Invalid location in property W: \"o q\\n\""},
+      {"B[aa][\tzz ]", "Invalid location in property B: \" zz \""},
+      {"AB[aa:\nzz]", "Invalid location in property AB: \"aa:\\nzz\""},
       {"SZ[52]AB" + repeat("[aa:ZZ]", 400), "Too many stone placements in sgf"},
       {"(;AE[aa])",
        "Found stone placements after the root, game records that are not simply ordinary play not currently supported"},
