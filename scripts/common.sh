@@ -3,7 +3,7 @@
 # ccache is taken as the compiler launcher when the build is first configured, so it must be there from the start: a
 # launcher that appears later changes every compile command, and everything is compiled again.
 BUILD_PACKAGES=(g++ cmake ninja-build pkg-config ccache libeigen3-dev nlohmann-json3-dev libtclap-dev zlib1g-dev libzip-dev)
-TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev python3-pytest python3-numpy gnugo)
+TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev python3-pytest python3-numpy gnugo goban-original-games)
 FORMAT_PACKAGES=(clang-format)
 LINT_PACKAGES=(clang-tidy)
 # For the presets clang and fuzz; the second needs the fuzzer runtime too.
