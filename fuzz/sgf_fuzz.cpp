@@ -1,7 +1,8 @@
-// Reads a game record, asks it everything, and walks all its variations.
+// Reads a game record, asks it everything, plays its main line and walks all its variations.
 #include <set>
 #include <vector>
 
+#include "fileio/compact_sgf.h"
 #include "fileio/sgf.h"
 #include "fuzz_support.h"
 #include "game/board_history.h"
@@ -19,6 +20,16 @@ void askEverything(const Sgf& sgf) {
   }
   sgf.getSgfWinner();
   if (sgf.hasRules()) sgf.getRulesOrFail();
+}
+
+void playMainLine(const Sgf& sgf) {
+  const CompactSgf mainLine(sgf);
+  Board board;
+  Player nextPla = C_EMPTY;
+  BoardHistory hist;
+  mainLine.setupInitialBoardAndHist(Rules(), board, nextPla, hist);
+  mainLine.playMovesTolerant(board, nextPla, hist, std::ssize(mainLine.moves), /*preventEncore=*/false);
+  board.checkConsistency();
 }
 
 void walk(const Sgf& sgf, bool hashComments) {
@@ -40,11 +51,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Fuzz::rejectionAllowed([&] {
     const Sgf sgf = Sgf::parse(Fuzz::textOf(data, size));
     Fuzz::rejectionAllowed([&] { askEverything(sgf); });
-    Fuzz::rejectionAllowed([&] {
-      const XYSize boardSize = sgf.getXYSize();
-      std::vector<Move> moves;
-      sgf.getMoves(moves, boardSize.x, boardSize.y);
-    });
+    Fuzz::rejectionAllowed([&] { playMainLine(sgf); });
     Fuzz::rejectionAllowed([&] { walk(sgf, false); });
     Fuzz::rejectionAllowed([&] { walk(sgf, true); });
   });
