@@ -112,6 +112,10 @@ int checkOutputWritten(int status) {
 
 int main(int argc, char** argv) {
   Platform::holdStandardStreams();
+  // A reader of standard output that goes away, a GUI or a `head`, must not end us with no word: the writes fail
+  // instead, and each subcommand says so. A driver goes on to finish its files, as after Ctrl-C has ended a `tee` of
+  // its log.
+  Platform::ignoreLostReaders();
   if (argc < 2 || std::ranges::count(HELP_WORDS, argv[1]) > 0) {
     printUsage(argc, argv);
     return checkOutputWritten(0);

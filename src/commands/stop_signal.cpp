@@ -17,8 +17,6 @@ void handleSignal(int /*signal*/) {
 void StopSignal::install() {
   std::signal(SIGINT, handleSignal);
   std::signal(SIGTERM, handleSignal);
-  // Ctrl-C also ends a `tee` that reads the log, and the next log line would end us with files still unwritten.
-  std::signal(SIGPIPE, SIG_IGN);
 }
 
 bool StopSignal::received() {

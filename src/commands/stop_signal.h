@@ -4,7 +4,7 @@
 // files.
 namespace StopSignal {
 
-// From now on the two signals no longer end the process, nor does the loss of whoever reads its output.
+// From now on the two signals no longer end the process.
 void install();
 
 // Whether either signal has arrived since `install`. Never goes back to false. Safe on any thread.

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -66,6 +67,10 @@ void Platform::holdStandardStreams() {
     // Open takes the lowest free descriptor, which is this one.
     if (fcntl(stream, F_GETFD) == -1 && errno == EBADF) open("/dev/null", O_RDONLY);
   }
+}
+
+void Platform::ignoreLostReaders() {
+  std::signal(SIGPIPE, SIG_IGN);
 }
 
 void Platform::exitAtOnce(int status) {

@@ -21,6 +21,9 @@ uint32_t threadId();
 // Gives each closed standard stream a descriptor that reads nothing and refuses writes, before any file is opened,
 // so that no file takes a standard stream's place and a write to a closed standard output fails as it should.
 void holdStandardStreams();
+// From now on a write to a pipe or socket whose reader has gone fails as a write, with EPIPE, instead of ending the
+// process at once with no word.
+void ignoreLostReaders();
 // Flushes standard output and ends the process without running destructors, which other threads may still depend on.
 [[noreturn]] void exitAtOnce(int status);
 

@@ -40,16 +40,23 @@ def run(*words, status=0, stdin="", cwd=None, under=()):
 
 
 def run_with_broken_stdout(*words, broken, status=1, stdin=""):
-    """Runs a subcommand whose standard output is "full" (every write fails) or "closed" from the start, checks its
-    exit status and returns its standard error."""
+    """Runs a subcommand whose standard output is "full" (every write fails), "closed" from the start, or a pipe whose
+    reader is "gone", checks its exit status and returns its standard error."""
     command = [QUORIN, *map(str, words)]
     if broken == "closed":
         command = ["sh", "-c", 'exec "$0" "$@" >&-', *command]
     with open("/dev/full", "w") as full:
         stdout = full if broken == "full" else None
-        result = subprocess.run(
-            command, input=stdin, stdout=stdout, stderr=subprocess.PIPE, text=True, timeout=TIMEOUT_SECONDS
-        )
+        if broken == "gone":
+            reader, stdout = os.pipe()
+            os.close(reader)
+        try:
+            result = subprocess.run(
+                command, input=stdin, stdout=stdout, stderr=subprocess.PIPE, text=True, timeout=TIMEOUT_SECONDS
+            )
+        finally:
+            if broken == "gone":
+                os.close(stdout)
     check_ending(result.returncode, status, "", result.stderr)
     return result.stderr
 

@@ -1,4 +1,3 @@
-import signal
 import subprocess
 from pathlib import Path
 
@@ -19,8 +18,8 @@ def test_the_example_shows_its_first_position_at_once_and_ends_with_its_reader()
         finally:
             demo.kill()
         errors = demo.stderr.read()
-    check_ending(status, -signal.SIGPIPE, line, errors)
-    assert errors == ""
+    check_ending(status, 1, line, errors)
+    assert errors == "Uncaught exception: Could not write the status line\n"
 
     size, board = int(line.split()[0]), line.split()[12]
     assert line == f"{size} {size} 100 100 7.5 - false 0 10100 0 0 0 {board} 0 {'0 ' * size**2}0 0 \n"

@@ -46,6 +46,6 @@ def test_help_names_the_executable_as_it_is(subcommand):
 
 
 @pytest.mark.parametrize("words", [[], ["version"], ["sandbox"]])
-@pytest.mark.parametrize("broken", ["full", "closed"])
+@pytest.mark.parametrize("broken", ["full", "closed", "gone"])
 def test_output_that_cannot_be_written_is_a_failure(words, broken):
     assert run_with_broken_stdout(*words, broken=broken) == "Could not write to standard output\n"

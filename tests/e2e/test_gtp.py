@@ -6,7 +6,7 @@ from pathlib import Path
 import pytest
 
 from models import write_model_that_fails_under_territory_scoring
-from program import ROOT, Session, run, run_with_broken_stdout
+from program import QUORIN, ROOT, TIMEOUT_SECONDS, Session, check_ending, run, run_with_broken_stdout
 
 
 def read_exchanges(path):
@@ -191,10 +191,25 @@ def test_an_unusable_log_directory_is_only_a_warning():
     assert result.stdout == "= Quorin\n\n" and "WARNING: Could not create directory /dev/null/logs" in result.stderr
 
 
-@pytest.mark.parametrize("broken", ["full", "closed"])
+@pytest.mark.parametrize("broken", ["full", "closed", "gone"])
 def test_replies_that_cannot_be_written_end_the_engine(broken):
     words = command("logDir=,logFile=gtp.log")
     stderr = run_with_broken_stdout(*words, broken=broken, stdin="name\ngenmove b\nquit\n")
     assert stderr.endswith("Uncaught exception: Could not write a response to standard output\n")
     # Every logged line begins with its time stamp, so a reply at the start of a line went astray into the log.
     assert not re.search("^=", Path("gtp.log").read_text(), re.MULTILINE)
+
+
+def test_a_controller_that_stops_reading_during_analysis_ends_the_engine():
+    pipe = subprocess.PIPE
+    engine = subprocess.Popen([QUORIN, *command()], stdin=pipe, stdout=pipe, stderr=pipe)
+    engine.stdin.write(b"lz-analyze 1\n")
+    engine.stdin.flush()
+    assert engine.stdout.readline() == b"=\n" and engine.stdout.readline().startswith(b"info move ")
+    # As `head` does once it has its bytes: the reports go on into a pipe that nobody reads.
+    engine.stdout.close()
+    engine.stdin.write(b"quit\n")
+    engine.stdin.close()
+    stderr = engine.stderr.read().decode(errors="replace")
+    check_ending(engine.wait(TIMEOUT_SECONDS), 1, "", stderr)
+    assert stderr.endswith("Uncaught exception: Could not write a response to standard output\n")
