@@ -115,8 +115,9 @@ AnalysisData SearchCore::getUntriedMoveData(const SearchNode& node, const NNOutp
   const double scoreMeanSq = data.scoreMean * data.scoreMean + data.scoreStdev * data.scoreStdev;
   data.scoreUtility = getScoreUtility(data.scoreMean, getStdev(data.scoreMean, scoreMeanSq));
   data.resultUtility = data.utility - data.scoreUtility;
+  // The reduction of first-play urgency can take the parent's value past a sure loss, which no win rate shows.
   if (searchParams.winLossUtilityFactor == 1.0) {
-    data.winLossValue = parent.fpuValue - parent.parentUtility + parent.stats.winLossValue();
+    data.winLossValue = std::clamp(parent.fpuValue - parent.parentUtility + parent.stats.winLossValue(), -1.0, 1.0);
   }
   return data;
 }

@@ -243,6 +243,30 @@ TEST_F(ConstructedTree, ShowsUnweightedAndUntriedMovesAtTheFirstPlayUtility) {
   EXPECT_THAT(out.str() + treeText(*search, {.minVisitsToShow = 0, .printSqs = true}), Not(HasSubstr("nan")));
 }
 
+// The parent's -0.8, less 2 * sqrt(0.6) for the priors of its children, is past a sure loss: a win rate shows the loss,
+// and the utility what the search compares. An untried child and an untried move of the policy alike, for either side.
+TEST_F(ConstructedTree, ShowsMovesWithoutWeightInALostGameAsLosses) {
+  SearchParams params = PLAIN;
+  params.rootFpuReductionMax = 2;
+  for (const Player pla : {P_WHITE, P_BLACK}) {
+    const auto search = build({{"A1", 0.5f, 4, -1.0, 0.0}, {"B1", 0.1f, 0}}, params, pla);
+    rootOutput->policyProbs.values()[0] = 0.1f;
+
+    const std::vector<AnalysisData> records = search->getAnalysisData(3, false, 0);
+    ASSERT_EQ(records.size(), 3U);
+    for (const AnalysisData& data : records) {
+      EXPECT_EQ(data.winLossValue, fromSideOf(pla, -1.0)) << Location::toString(data.move, search->getRootBoard());
+      if (data.numVisits == 0) {
+        EXPECT_NEAR(data.utility, fromSideOf(pla, -0.8 - 2 * std::sqrt(0.6)), 1e-6);
+      }
+    }
+    nlohmann::json out;
+    ASSERT_TRUE(search->getAnalysisJson(search->getRootBoard(), search->getRootHist(), {.perspective = pla}, out));
+    EXPECT_EQ(out["moveInfos"][1]["move"], "B1");
+    EXPECT_EQ(out["moveInfos"][1]["winrate"], 0.0);
+  }
+}
+
 TEST_F(ConstructedTree, PrintsTheTreeWithinItsLimits) {
   const auto search = build({{"A1", 0.5f, 2, 0.3}, {"pass", 0.25f, 2, 0.3}, {"B1", 0.04f, 0}});
   const std::string root = ": T -24.00c W -24.00c S  -0.00c ( -2.0 L  -1.0) N       5  --  A1\n";
