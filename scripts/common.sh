@@ -11,7 +11,11 @@ CLANG_PACKAGES=(clang-14 libclang-rt-14-dev)
 
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 
-# Installs those of the given packages that are missing.
+# What to run in a terminal when packages are missing and sudo cannot ask for its password; a script may name another.
+RUN_FIRST="$0"
+
+# Installs those of the given packages that are missing. It says what before sudo asks for a password, and keeps the
+# package manager's output in a log file, which it shows the end of only if that fails.
 install_packages() {
   if ! command -v apt-get >/dev/null; then
     echo "This is not Debian. Going on in the hope that it has the equivalents of: $*" >&2
@@ -23,10 +27,40 @@ install_packages() {
   done
   ((${#missing[@]})) || return 0
 
-  echo "Installing: ${missing[*]}" >&2
-  ((EUID == 0)) || as_root=(sudo)
-  "${as_root[@]}" apt-get update -qq
-  "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
+  if ((EUID != 0)); then
+    as_root=(sudo)
+    if ! command -v sudo >/dev/null; then
+      echo "Installing ${missing[*]} needs root, or sudo: as root, install sudo and add yourself to the group sudo." >&2
+      return 1
+    fi
+    # sudo asks on the terminal, and a GUI that starts us gives none.
+    if ! sudo -n true 2>/dev/null && ! (: </dev/tty) 2>/dev/null; then
+      echo "Installing ${missing[*]} needs the password for sudo, and there is no terminal to ask for it on:" \
+        "run $RUN_FIRST in a terminal first." >&2
+      return 1
+    fi
+  fi
+  local log
+  log="$(build_dir release)/install-packages.log"
+  mkdir -p "$(dirname "$log")"
+  echo "Installing from the Debian archive${as_root:+ with sudo}: ${missing[*]}" >&2
+  if ! { "${as_root[@]}" apt-get update -qq &&
+    "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
+  } >"$log" 2>&1 </dev/null; then
+    tail -n 20 "$log" >&2
+    echo "Could not install the packages. The whole output is in $log" >&2
+    return 1
+  fi
+}
+
+# Processor time of a first build without ccache's help, measured on x86-64: the executable alone, and with the tests.
+EXECUTABLE_BUILD_MINUTES=9
+FULL_BUILD_MINUTES=15
+
+# Says how long the first build of a preset takes, before anything is installed for it.
+announce_first_build() {
+  [[ ! -f $(build_dir "$1")/build.ninja ]] || return 0
+  echo "The first build takes about $2 minutes of processor time, shared among the cores; later ones are quick." >&2
 }
 
 # The directory that a preset builds into, as CMakePresets.json has it.
@@ -48,6 +82,7 @@ with_build_lock() {
 
 # Builds a preset with its tests and benchmarks.
 build_all() {
+  announce_first_build "$1" "$FULL_BUILD_MINUTES"
   install_packages "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
   [[ $1 != clang ]] || install_packages "${CLANG_PACKAGES[@]}"
   cd "$ROOT"
