@@ -65,5 +65,6 @@ double PlayUtils::getWinrateWithLcbMargin(const Search& search, const AnalysisDa
   const SearchParams& params = search.getParams();
   const double winrate = (data.winLossValue + 1.0) * 0.5;
   const double margin = params.winLossUtilityFactor / (params.maxUtility() + 1e-20) * 0.5 * data.radius;
-  return pla == P_WHITE ? winrate - margin : winrate + margin;
+  // The radius around a few visits can reach past a sure loss or win.
+  return std::clamp(pla == P_WHITE ? winrate - margin : winrate + margin, 0.0, 1.0);
 }

@@ -51,7 +51,7 @@ struct AnalysisData {
 
 namespace PlayUtils {
 
-// White's win rate after the move, shifted to the confidence bound that is pessimistic for `pla`.
+// White's win rate after the move, shifted to the confidence bound that is pessimistic for `pla`, within 0 and 1.
 double getWinrateWithLcbMargin(const Search& search, const AnalysisData& data, Player pla);
 
 }  // namespace PlayUtils

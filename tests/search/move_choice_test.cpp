@@ -267,6 +267,22 @@ TEST_F(ConstructedTree, ShowsMovesWithoutWeightInALostGameAsLosses) {
   }
 }
 
+// Too few visits for a bound give it the widest radius, which as a win rate reaches a sure loss for the mover and no
+// further. The bound of a move with enough visits lies inside.
+TEST_F(ConstructedTree, BoundsTheWinRateOfAFewVisitsByALoss) {
+  for (const Player pla : {P_WHITE, P_BLACK}) {
+    const auto search = build({{"A1", 0.5f, 100, 0.2}, {"B1", 0.3f, 1, 0.1}}, PLAIN, pla);
+    const std::vector<AnalysisData> records = search->getAnalysisData(0, false, 0);
+    ASSERT_EQ(records.size(), 2U);
+    EXPECT_EQ(PlayUtils::getWinrateWithLcbMargin(*search, records[1], pla), pla == P_WHITE ? 0.0 : 1.0);
+    nlohmann::json out;
+    ASSERT_TRUE(search->getAnalysisJson(search->getRootBoard(), search->getRootHist(), {.perspective = pla}, out));
+    EXPECT_EQ(out["moveInfos"][1]["lcb"], 0.0);
+    EXPECT_GT(out["moveInfos"][0]["lcb"], 0.0);
+    EXPECT_LT(out["moveInfos"][0]["lcb"], out["moveInfos"][0]["winrate"]);
+  }
+}
+
 TEST_F(ConstructedTree, PrintsTheTreeWithinItsLimits) {
   const auto search = build({{"A1", 0.5f, 2, 0.3}, {"pass", 0.25f, 2, 0.3}, {"B1", 0.04f, 0}});
   const std::string root = ": T -24.00c W -24.00c S  -0.00c ( -2.0 L  -1.0) N       5  --  A1\n";
