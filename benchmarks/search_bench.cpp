@@ -44,7 +44,7 @@ std::unique_ptr<Search> makeSearch(NNEvaluator& evaluator, int boardLen, int num
   params.maxVisits = numVisits;
 
   const PlayedGame game = PlayedGame(Board(boardLen, boardLen)).playRandomly(boardLen * boardLen / 6, "opening");
-  auto search = std::make_unique<Search>(params, evaluator, randSeed);
+  auto search = Search::create(params, evaluator, randSeed);
   search->setPosition(game.nextPla, game.board, game.hist);
   return search;
 }

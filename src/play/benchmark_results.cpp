@@ -116,19 +116,19 @@ BenchmarkResults runBenchmark(const SearchParams& params, const CompactSgf& sgf,
   BenchmarkResults run{.numThreads = params.numSearchThreads, .totalPositions = static_cast<int>(turns.size())};
   nnEval.clearCache();
   nnEval.clearStats();
-  Search search(params, nnEval, std::to_string(Rand().nextUInt64()));
+  const std::unique_ptr<Search> search = Search::create(params, nnEval, std::to_string(Rand().nextUInt64()));
 
   Replay replay(sgf);
   for (size_t turn : turns) {
     report.out << "\r" << run.toStringNotDone() << "      " << std::flush;
     replay.advanceTo(turn);
-    search.setPosition(replay.nextPla, replay.board, replay.hist);
+    search->setPosition(replay.nextPla, replay.board, replay.hist);
     nnEval.clearCache();
 
     const ClockTimer timer;
-    search.runWholeSearch(replay.nextPla, logger);
+    search->runWholeSearch(replay.nextPla, logger);
     run.totalSeconds += timer.getSeconds();
-    run.totalVisits += search.getRootVisits();
+    run.totalVisits += search->getRootVisits();
     run.totalPositionsSearched++;
   }
 

@@ -3,7 +3,7 @@
 GameBots::GameBots(const BotSpec& botSpecB, const BotSpec& botSpecW, const std::string& searchSeed)
     : botSpecB_(botSpecB), botSpecW_(botSpecW) {
   const auto addSearch = [this](const BotSpec& spec, const std::string& seed) {
-    searches_.push_back(std::make_unique<Search>(spec.baseParams, *spec.nnEval, seed));
+    searches_.push_back(Search::create(spec.baseParams, *spec.nnEval, seed));
   };
   if (botSpecB.botIdx == botSpecW.botIdx) {
     addSearch(botSpecB, searchSeed);

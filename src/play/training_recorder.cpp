@@ -113,21 +113,21 @@ void TrainingRecorder::maybeRecordTree(const GamePosition& position, const Searc
 // Records the positions that a player reaches by best play alone, whatever the opponent does.
 void TrainingRecorder::recordTreePositions(const GamePosition& position, const Search& bot, const SearchNode& node,
                                            const TreeWalk& walk) {
-  if (node.children.empty()) return;
+  const std::vector<ChildSummary> children = bot.getChildren(node);
+  if (children.empty()) return;
   if (walk.plaAlwaysBest && walk.depth > 0) {
     addSidePosition(position, bot, node, context_.settings.recordTreeTargetWeight);
   }
   if (walk.depth >= MAX_TREE_DEPTH) return;
 
-  const auto& bestChild =
-      *std::ranges::max_element(node.children, {}, [](const auto& child) { return child->getVisits(); });
-  for (const auto& child : node.children) {
-    const bool isStillBest = walk.plaAlwaysBest && child == bestChild;
-    const Loc move = child->prevMoveLoc;
+  const ChildSummary& bestChild = *std::ranges::max_element(children, {}, &ChildSummary::visits);
+  for (const ChildSummary& child : children) {
+    const bool isStillBest = walk.plaAlwaysBest && child.node == bestChild.node;
+    const Loc move = child.move;
     if (!isStillBest && !walk.oppAlwaysBest) continue;
     if (move == walk.excludeLoc0 || move == walk.excludeLoc1) continue;
-    if (child->getVisits() < context_.settings.recordTreeThreshold) continue;
-    recordTreePositions(position.after(move), bot, *child,
+    if (child.visits < context_.settings.recordTreeThreshold) continue;
+    recordTreePositions(position.after(move), bot, *child.node,
                         {.depth = walk.depth + 1, .plaAlwaysBest = walk.oppAlwaysBest, .oppAlwaysBest = isStillBest});
   }
 }

@@ -26,7 +26,9 @@ void analyzeCallbackLoop(const std::stop_token& searchFinished, double period, c
 }  // namespace
 
 AsyncBot::AsyncBot(const SearchParams& params, NNEvaluator& evaluator, Logger& logger, const std::string& randSeed)
-    : search_(params, evaluator, randSeed), logger_(logger), searchThread_([this] { internalSearchThreadLoop(); }) {}
+    : search_(Search::create(params, evaluator, randSeed)),
+      logger_(logger),
+      searchThread_([this] { internalSearchThreadLoop(); }) {}
 
 AsyncBot::~AsyncBot() {
   stopAndWait();
@@ -41,7 +43,7 @@ std::exception_ptr AsyncBot::getFailure() const {
 
 Search& AsyncBot::getSearchStopAndWait() {
   stopAndWait();
-  return search_;
+  return *search_;
 }
 
 bool AsyncBot::makeMove(Loc loc, Player pla, bool preventEncore) {
@@ -95,7 +97,7 @@ void AsyncBot::genMoveAsyncAnalyze(Player movePla, int searchId, const TimeContr
   if (failure_) std::rethrow_exception(failure_);
   if (isKilled_) return;
 
-  if (movePla != search_.getRootPla()) search_.setPlayerAndClearHistory(movePla);
+  if (movePla != search_->getRootPla()) search_->setPlayerAndClearHistory(movePla);
   start({.search = {.timeControls = timeControls,
                     .searchFactor = searchFactor,
                     .onSearchBegun = std::move(onSearchBegun)},
@@ -208,14 +210,14 @@ Loc AsyncBot::runSearch(const Request& request) {
       if (request.search.onSearchBegun) request.search.onSearchBegun();
       callbackThread.spawn([&] {
         analyzeCallbackLoop(searchFinished.get_token(), request.callbackPeriod,
-                            [&] { request.analyzeCallback(search_); });
+                            [&] { request.analyzeCallback(*search_); });
       });
     };
   }
-  search_.runWholeSearch(logger_, shouldStopNow_, search);
+  search_->runWholeSearch(logger_, shouldStopNow_, search);
   searchFinished.request_stop();
   callbackThread.join();
-  return search_.getChosenMoveLoc();
+  return search_->getChosenMoveLoc();
 }
 
 // The bot's mutex is held.

@@ -34,12 +34,12 @@ class AsyncBot {
 
   // ---- These leave a running search alone. ----
 
-  const Search& getSearch() const { return search_; }
-  const Board& getRootBoard() const { return search_.getRootBoard(); }
-  const BoardHistory& getRootHist() const { return search_.getRootHist(); }
-  Player getRootPla() const { return search_.getRootPla(); }
-  const SearchParams& getParams() const { return search_.getParams(); }
-  bool isLegalStrict(Loc loc, Player pla) const { return search_.isLegalStrict(loc, pla); }
+  const Search& getSearch() const { return *search_; }
+  const Board& getRootBoard() const { return search_->getRootBoard(); }
+  const BoardHistory& getRootHist() const { return search_->getRootHist(); }
+  Player getRootPla() const { return search_->getRootPla(); }
+  const SearchParams& getParams() const { return search_->getParams(); }
+  bool isLegalStrict(Loc loc, Player pla) const { return search_->isLegalStrict(loc, pla); }
   // Null unless the bot has failed.
   std::exception_ptr getFailure() const;
 
@@ -102,7 +102,7 @@ class AsyncBot {
   Loc runSearch(const Request& request);
   void fail(std::exception_ptr failure);
 
-  Search search_;
+  const std::unique_ptr<Search> search_;
   Logger& logger_;
   std::atomic<bool> shouldStopNow_ = false;
 

@@ -115,9 +115,9 @@ void SearchCore::keepOnlySubtreeOf(Loc move) {
   std::unique_ptr<SearchNode> child = std::move(*slot);
   children.erase(slot);
   child->parent = nullptr;
-  effectiveSearchTimeCarriedOver = static_cast<double>(child->stats.visits) * effectiveSearchTimeCarriedOver /
-                                   static_cast<double>(rootNode->stats.visits) *
-                                   searchParams.treeReuseCarryOverTimeFactor;
+  effectiveSearchTimeCarriedOver =
+      static_cast<double>(child->stats.plainWhileNoSearch().visits) * effectiveSearchTimeCarriedOver /
+      static_cast<double>(rootNode->stats.plainWhileNoSearch().visits) * searchParams.treeReuseCarryOverTimeFactor;
   removeSubtreeValueBias(*rootNode);
   rootNode = std::move(child);
 }
@@ -131,7 +131,7 @@ bool SearchCore::isLegalTolerant(Loc loc, Player pla) const {
 }
 
 int64_t SearchCore::getRootVisits() const {
-  return rootNode ? rootNode->getVisits() : 0;
+  return rootNode ? rootNode->stats.visits() : 0;
 }
 
 // A stored position may claim any turn, and what fades with the turn would blow up before the first.
@@ -163,238 +163,17 @@ std::optional<NNPolicy> SearchCore::getRootRawPolicy() const {
   return output->policyProbs;
 }
 
-// The contract, each method handing over to the core.
-
-Search::Search(const SearchParams& params, NNEvaluator& evaluator, const std::string& randSeed)
-    : core_(std::make_unique<SearchCore>(params, evaluator, randSeed)) {}
-
-Search::~Search() = default;
-
-void Search::clearSearch() {
-  core_->clearSearch();
+std::vector<ChildSummary> SearchCore::getChildren(const SearchNode& node) const {
+  const auto lock = lockNode(node);
+  std::vector<ChildSummary> children;
+  children.reserve(node.children.size());
+  for (const auto& child : node.children) {
+    children.push_back({.move = child->prevMoveLoc, .visits = child->stats.visits(), .node = child.get()});
+  }
+  return children;
 }
 
-void Search::setPosition(Player pla, const Board& board, const BoardHistory& history) {
-  core_->setPosition(pla, board, history);
-}
-
-void Search::setPlayerAndClearHistory(Player pla) {
-  core_->setPlayerAndClearHistory(pla);
-}
-
-void Search::setKomiIfNew(float komi) {
-  core_->setKomiIfNew(komi);
-}
-
-void Search::setRootHintLoc(Loc loc) {
-  core_->setRootHintLoc(loc);
-}
-
-void Search::setAvoidMoveUntilByLoc(const std::vector<int>& black, const std::vector<int>& white) {
-  core_->setAvoidMoveUntilByLoc(black, white);
-}
-
-void Search::setAlwaysIncludeOwnerMap(bool include) {
-  core_->setAlwaysIncludeOwnerMap(include);
-}
-
-void Search::setParams(const SearchParams& params) {
-  core_->setParams(params);
-}
-
-void Search::setParamsNoClearing(const SearchParams& params) {
-  core_->setParamsNoClearing(params);
-}
-
-void Search::setNNEval(NNEvaluator& evaluator) {
-  core_->setNNEval(evaluator);
-}
-
-bool Search::makeMove(Loc loc, Player pla, bool preventEncore) {
-  return core_->makeMove(loc, pla, preventEncore);
-}
-
-bool Search::isLegalStrict(Loc loc, Player pla) const {
-  return core_->isLegalStrict(loc, pla);
-}
-
-bool Search::isLegalTolerant(Loc loc, Player pla) const {
-  return core_->isLegalTolerant(loc, pla);
-}
-
-Player Search::getRootPla() const {
-  return core_->getRootPla();
-}
-
-const Board& Search::getRootBoard() const {
-  return core_->getRootBoard();
-}
-
-const BoardHistory& Search::getRootHist() const {
-  return core_->getRootHist();
-}
-
-const SearchNode* Search::getRootNode() const {
-  return core_->getRootNode();
-}
-
-int64_t Search::getRootVisits() const {
-  return core_->getRootVisits();
-}
-
-int Search::getPos(Loc loc) const {
-  return core_->getPos(loc);
-}
-
-Player Search::getPlayoutDoublingAdvantagePla() const {
-  return core_->getPlayoutDoublingAdvantagePla();
-}
-
-const SearchParams& Search::getParams() const {
-  return core_->getParams();
-}
-
-NNEvaluator& Search::getNNEvaluator() const {
-  return core_->getNNEvaluator();
-}
-
-Loc Search::getRootHintLoc() const {
-  return core_->getRootHintLoc();
-}
-
-bool Search::getAlwaysIncludeOwnerMap() const {
-  return core_->getAlwaysIncludeOwnerMap();
-}
-
-const Area& Search::getRootSafeArea() const {
-  return core_->getRootSafeArea();
-}
-
-int64_t Search::getLastSearchNumPlayouts() const {
-  return core_->getLastSearchNumPlayouts();
-}
-
-double Search::getEffectiveSearchTimeCarriedOver() const {
-  return core_->getEffectiveSearchTimeCarriedOver();
-}
-
-void Search::runWholeSearch(Logger& logger, std::atomic<bool>& shouldStopNow, const SearchRequest& request) {
-  core_->runWholeSearch(logger, shouldStopNow, request);
-}
-
-void Search::runWholeSearch(Player movePla, Logger& logger, bool pondering) {
-  core_->runWholeSearch(movePla, logger, pondering);
-}
-
-Loc Search::runWholeSearchAndGetMove(Player movePla, Logger& logger, bool pondering) {
-  return core_->runWholeSearchAndGetMove(movePla, logger, pondering);
-}
-
-void Search::beginSearch(bool pondering) {
-  core_->beginSearch(pondering);
-}
-
-double Search::recomputeSearchTimeLimit(const TimeControls& timeControls, double timeUsed, double searchFactor,
-                                        int64_t numVisits) const {
-  return core_->recomputeSearchTimeLimit(timeControls, timeUsed, searchFactor, numVisits);
-}
-
-Loc Search::getChosenMoveLoc() {
-  return core_->getChosenMoveLoc();
-}
-
-std::vector<PlaySelectionValue> Search::getPlaySelectionValues(double scaleMaxToAtLeast) const {
-  return core_->getPlaySelectionValues(scaleMaxToAtLeast);
-}
-
-std::vector<PlaySelectionValue> Search::getPlaySelectionValues(const SearchNode& node, double scaleMaxToAtLeast,
-                                                               bool allowDirectPolicyMoves) const {
-  return core_->getPlaySelectionValues(node, scaleMaxToAtLeast, allowDirectPolicyMoves);
-}
-
-int Search::chooseIndexWithTemperature(Rand& rand, std::span<const double> values, double temperature) {
-  return SearchCore::chooseIndexWithTemperature(rand, values, temperature);
-}
-
-std::vector<double> Search::computeDirichletAlphaDistribution(std::span<const float> policy) {
-  return SearchCore::computeDirichletAlphaDistribution(policy);
-}
-
-void Search::addDirichletNoise(const SearchParams& params, Rand& rand, std::span<float> policy) {
-  SearchCore::addDirichletNoise(params, rand, policy);
-}
-
-std::optional<ReportedSearchValues> Search::getNodeValues(const SearchNode& node) const {
-  return core_->getNodeValues(node);
-}
-
-std::optional<ReportedSearchValues> Search::getNodeRawNNValues(const SearchNode& node) const {
-  return core_->getNodeRawNNValues(node);
-}
-
-ReportedSearchValues Search::getRootValuesRequireSuccess() const {
-  return core_->getRootValuesRequireSuccess();
-}
-
-ReportedSearchValues Search::getRootRawNNValuesRequireSuccess() const {
-  return core_->getRootRawNNValuesRequireSuccess();
-}
-
-std::shared_ptr<const NNOutput> Search::getRootNNOutput() const {
-  return core_->getRootNNOutput();
-}
-
-std::optional<NNPolicy> Search::getRootRawPolicy() const {
-  return core_->getRootRawPolicy();
-}
-
-std::optional<PolicySurpriseAndEntropy> Search::getPolicySurpriseAndEntropy() const {
-  return core_->getPolicySurpriseAndEntropy();
-}
-
-double Search::getPolicySurprise() const {
-  return core_->getPolicySurprise();
-}
-
-std::vector<AnalysisData> Search::getAnalysisData(int minMovesToTryToGet, bool includeWeightFactors,
-                                                  int maxPVDepth) const {
-  return core_->getAnalysisData(minMovesToTryToGet, includeWeightFactors, maxPVDepth);
-}
-
-std::vector<AnalysisData> Search::getAnalysisData(const SearchNode& node, int minMovesToTryToGet,
-                                                  bool includeWeightFactors, int maxPVDepth) const {
-  return core_->getAnalysisData(node, minMovesToTryToGet, includeWeightFactors, maxPVDepth);
-}
-
-std::vector<double> Search::getAverageTreeOwnership(double ownershipMinWeight, const SearchNode* node) const {
-  return core_->getAverageTreeOwnership(ownershipMinWeight, node);
-}
-
-void Search::printPV(std::ostream& out, std::span<const Loc> moves) const {
-  core_->printPV(out, moves);
-}
-
-void Search::printPV(std::ostream& out, const SearchNode* start, int maxDepth) const {
-  core_->printPV(out, start, maxDepth);
-}
-
-void Search::printPVForMove(std::ostream& out, const SearchNode* start, Loc move, int maxDepth) const {
-  core_->printPVForMove(out, start, move, maxDepth);
-}
-
-void Search::printRootEndingScoreValueBonus(std::ostream& out) const {
-  core_->printRootEndingScoreValueBonus(out);
-}
-
-void Search::printRootOwnershipMap(std::ostream& out, Player perspective) const {
-  core_->printRootOwnershipMap(out, perspective);
-}
-
-void Search::printRootPolicyMap(std::ostream& out) const {
-  core_->printRootPolicyMap(out);
-}
-
-void Search::printTree(std::ostream& out, const SearchNode* start, const TreePrintOptions& options,
-                       Player perspective) const {
-  core_->printTree(out, start, options, perspective);
+std::unique_ptr<Search> Search::create(const SearchParams& params, NNEvaluator& evaluator,
+                                       const std::string& randSeed) {
+  return std::make_unique<SearchCore>(params, evaluator, randSeed);
 }

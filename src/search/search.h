@@ -19,15 +19,15 @@
 #include "game/types.h"
 #include "nn/nn_output.h"
 #include "search/analysis_data.h"
+#include "search/perspective.h"
 #include "search/print_tree_options.h"
 #include "search/reported_search_values.h"
-#include "search/search_node.h"
 #include "search/search_params.h"
 #include "search/time_controls.h"
 
 class Logger;
 class NNEvaluator;
-class SearchCore;
+struct SearchNode;
 
 // How one search is to run, within the limits of its parameters.
 struct SearchRequest {
@@ -42,10 +42,18 @@ struct PlaySelectionValue {
   Loc move = Board::NULL_LOC;
   double value = 0.0;
   int64_t visits = 0;
-  const SearchNode* child = nullptr;  // null for a move taken straight from the policy
+  const SearchNode* child = nullptr;  // null for a move taken straight from the policy; see ChildSummary::node
   // The lower confidence bound of the mover's utility; these two are 0 unless the choice uses them.
   double lcb = 0.0;
   double radius = 0.0;
+};
+
+// A child of a node, copied as it stood when it was asked for.
+struct ChildSummary {
+  Loc move = Board::NULL_LOC;
+  int64_t visits = 0;
+  // A handle for the search's methods that take a node, valid until the tree changes. Only the search sees inside.
+  const SearchNode* node = nullptr;
 };
 
 // In nats.
@@ -73,97 +81,101 @@ std::string describeSearchFailure(const std::string& subject, const std::excepti
 //
 // One thread controls a search: it alone calls the methods that are not const. Once a search has begun, any thread
 // may call the const methods; what they report is consistent for each node, not across the tree. Values are from
-// white's side. A perspective is black, white, or empty for the player to move. This is the whole contract: the state
-// and the helpers of a running search are those of SearchCore, which only the files of the search see.
+// white's side. A perspective is black, white, or empty for the player to move. The tree's nodes are handles, which
+// only the search sees into: what may be read of them, while a search runs or not, these methods offer. This is the
+// whole contract: SearchCore, which only the files of the search see, implements it.
 class Search {
  public:
   // Starts on an empty 19x19 board with black to move. The evaluator must outlive its use by the search.
-  Search(const SearchParams& params, NNEvaluator& evaluator, const std::string& randSeed);
-  ~Search();
+  static std::unique_ptr<Search> create(const SearchParams& params, NNEvaluator& evaluator,
+                                        const std::string& randSeed);
+  virtual ~Search() = default;
 
   // ---- Position and settings. Each of these clears the tree, unless it says otherwise. ----
 
-  void clearSearch();
-  void setPosition(Player pla, const Board& board, const BoardHistory& history);
+  virtual void clearSearch() = 0;
+  virtual void setPosition(Player pla, const Board& board, const BoardHistory& history) = 0;
   // Restarts the history from the current board.
-  void setPlayerAndClearHistory(Player pla);
-  void setKomiIfNew(float komi);
+  virtual void setPlayerAndClearHistory(Player pla) = 0;
+  virtual void setKomiIfNew(float komi) = 0;
   // A move to be searched well whatever its prior, or the null location. Only a new hint clears the tree.
-  void setRootHintLoc(Loc loc);
+  virtual void setRootHintLoc(Loc loc) = 0;
   // Each list is empty, or holds for each location the depth below the root before which that player may not try the
   // move. The lists last until the root changes. Equal lists keep the tree.
-  void setAvoidMoveUntilByLoc(const std::vector<int>& black, const std::vector<int>& white);
+  virtual void setAvoidMoveUntilByLoc(const std::vector<int>& black, const std::vector<int>& white) = 0;
   // Asks for ownership at every node. Only turning it on clears the tree.
-  void setAlwaysIncludeOwnerMap(bool include);
-  void setParams(const SearchParams& params);
-  void setParamsNoClearing(const SearchParams& params);
-  void setNNEval(NNEvaluator& evaluator);
+  virtual void setAlwaysIncludeOwnerMap(bool include) = 0;
+  virtual void setParams(const SearchParams& params) = 0;
+  virtual void setParamsNoClearing(const SearchParams& params) = 0;
+  virtual void setNNEval(NNEvaluator& evaluator) = 0;
 
   // Plays a move at the root and keeps its subtree where that is still valid. A move out of turn restarts the history.
   // Returns false, changing nothing, unless isLegalTolerant holds.
-  bool makeMove(Loc loc, Player pla, bool preventEncore = false);
+  virtual bool makeMove(Loc loc, Player pla, bool preventEncore = false) = 0;
 
-  bool isLegalStrict(Loc loc, Player pla) const;
+  virtual bool isLegalStrict(Loc loc, Player pla) const = 0;
   // Also accepts moves out of turn, superko violations and multi-stone suicide.
-  bool isLegalTolerant(Loc loc, Player pla) const;
+  virtual bool isLegalTolerant(Loc loc, Player pla) const = 0;
 
-  Player getRootPla() const;
-  const Board& getRootBoard() const;
-  const BoardHistory& getRootHist() const;
+  virtual Player getRootPla() const = 0;
+  virtual const Board& getRootBoard() const = 0;
+  virtual const BoardHistory& getRootHist() const = 0;
   // Null without a tree.
-  const SearchNode* getRootNode() const;
-  int64_t getRootVisits() const;
+  virtual const SearchNode* getRootNode() const = 0;
+  // The children of a node, in the order in which they were made, as they stand now.
+  virtual std::vector<ChildSummary> getChildren(const SearchNode& node) const = 0;
+  virtual int64_t getRootVisits() const = 0;
   // The move's policy position on the evaluator's grid.
-  int getPos(Loc loc) const;
-  Player getPlayoutDoublingAdvantagePla() const;
+  virtual int getPos(Loc loc) const = 0;
+  virtual Player getPlayoutDoublingAdvantagePla() const = 0;
 
   // ---- Settings and what the last search left. ----
 
   // What the constructor and the setters gave. They change only while no search runs, so any thread may read them
   // while one does.
-  const SearchParams& getParams() const;
+  virtual const SearchParams& getParams() const = 0;
   // Not owned: whoever gave it keeps it alive. Safe for concurrent use, as every evaluator is.
-  NNEvaluator& getNNEvaluator() const;
-  Loc getRootHintLoc() const;
-  bool getAlwaysIncludeOwnerMap() const;
+  virtual NNEvaluator& getNNEvaluator() const = 0;
+  virtual Loc getRootHintLoc() const = 0;
+  virtual bool getAlwaysIncludeOwnerMap() const = 0;
 
   // By location, the owner of each pass-alive area of the root when the last search began. Fixed while a search runs.
-  const Area& getRootSafeArea() const;
+  virtual const Area& getRootSafeArea() const = 0;
   // These two change as a search ends: read them on the controlling thread, or while no search runs.
   // The playouts of the last search, 0 before the first.
-  int64_t getLastSearchNumPlayouts() const;
+  virtual int64_t getLastSearchNumPlayouts() const = 0;
   // The seconds of searching that the tree already holds: what the searches since the tree began took, scaled down as
   // moves are played.
-  double getEffectiveSearchTimeCarriedOver() const;
+  virtual double getEffectiveSearchTimeCarriedOver() const = 0;
 
   // ---- Searching. ----
 
   // Searches on the calling thread and numSearchThreads - 1 others until a limit is reached or shouldStopNow is set,
   // and leaves that flag set. The first failure of any thread is rethrown once all have stopped.
-  void runWholeSearch(Logger& logger, std::atomic<bool>& shouldStopNow, const SearchRequest& request);
+  virtual void runWholeSearch(Logger& logger, std::atomic<bool>& shouldStopNow, const SearchRequest& request) = 0;
   // Without a clock. If it is not movePla's turn, setPlayerAndClearHistory makes it so.
   void runWholeSearch(Player movePla, Logger& logger, bool pondering = false);
   Loc runWholeSearchAndGetMove(Player movePla, Logger& logger, bool pondering = false);
 
   // Prepares the root as every search does first, and runs no playout. Throws StringError for a board that is
   // inconsistent or larger than the evaluator's grid.
-  void beginSearch(bool pondering);
+  virtual void beginSearch(bool pondering) = 0;
 
   // The seconds that a search may take in all, given what it has found in timeUsed seconds and numVisits visits.
-  double recomputeSearchTimeLimit(const TimeControls& timeControls, double timeUsed, double searchFactor,
-                                  int64_t numVisits) const;
+  virtual double recomputeSearchTimeLimit(const TimeControls& timeControls, double timeUsed, double searchFactor,
+                                          int64_t numVisits) const = 0;
 
   // ---- Choosing a move. ----
 
   // Drawn from the play-selection values at the temperature of this turn; the null location if there are none.
-  Loc getChosenMoveLoc();
+  virtual Loc getChosenMoveLoc() = 0;
 
   // One entry for each child in order, scaled up if need be so that the largest value reaches scaleMaxToAtLeast. Empty
   // if no move has a value. A root without children offers its policy instead if allowDirectPolicyMoves is set, as it
   // is in the form without a node.
   std::vector<PlaySelectionValue> getPlaySelectionValues(double scaleMaxToAtLeast) const;
-  std::vector<PlaySelectionValue> getPlaySelectionValues(const SearchNode& node, double scaleMaxToAtLeast,
-                                                         bool allowDirectPolicyMoves) const;
+  virtual std::vector<PlaySelectionValue> getPlaySelectionValues(const SearchNode& node, double scaleMaxToAtLeast,
+                                                                 bool allowDirectPolicyMoves) const = 0;
 
   // Draws an index with odds of value^(1 / temperature). Up to a temperature of 1e-4 it takes the first of the largest
   // values and draws nothing.
@@ -178,17 +190,17 @@ class Search {
 
   // ---- Values. An absent result means that the root or the node has not been evaluated. ----
 
-  std::optional<ReportedSearchValues> getNodeValues(const SearchNode& node) const;
-  std::optional<ReportedSearchValues> getNodeRawNNValues(const SearchNode& node) const;
+  virtual std::optional<ReportedSearchValues> getNodeValues(const SearchNode& node) const = 0;
+  virtual std::optional<ReportedSearchValues> getNodeRawNNValues(const SearchNode& node) const = 0;
   // These two throw StringError instead.
-  ReportedSearchValues getRootValuesRequireSuccess() const;
-  ReportedSearchValues getRootRawNNValuesRequireSuccess() const;
+  virtual ReportedSearchValues getRootValuesRequireSuccess() const = 0;
+  virtual ReportedSearchValues getRootRawNNValuesRequireSuccess() const = 0;
 
   // Null until the root has been evaluated.
-  std::shared_ptr<const NNOutput> getRootNNOutput() const;
+  virtual std::shared_ptr<const NNOutput> getRootNNOutput() const = 0;
   // Without temperature or noise.
-  std::optional<NNPolicy> getRootRawPolicy() const;
-  std::optional<PolicySurpriseAndEntropy> getPolicySurpriseAndEntropy() const;
+  virtual std::optional<NNPolicy> getRootRawPolicy() const = 0;
+  virtual std::optional<PolicySurpriseAndEntropy> getPolicySurpriseAndEntropy() const = 0;
   // 0 if it is not known.
   double getPolicySurprise() const;
 
@@ -197,13 +209,14 @@ class Search {
   // A record for each child, the best first, topped up to minMovesToTryToGet with the untried moves of highest prior.
   // Empty without children. A variation holds up to 1 + maxPVDepth moves.
   std::vector<AnalysisData> getAnalysisData(int minMovesToTryToGet, bool includeWeightFactors, int maxPVDepth) const;
-  std::vector<AnalysisData> getAnalysisData(const SearchNode& node, int minMovesToTryToGet, bool includeWeightFactors,
-                                            int maxPVDepth) const;
+  virtual std::vector<AnalysisData> getAnalysisData(const SearchNode& node, int minMovesToTryToGet,
+                                                    bool includeWeightFactors, int maxPVDepth) const = 0;
 
   // The ownership averaged over the subtree of a node (null for the root), ignoring nodes lighter than
   // ownershipMinWeight. There is one value for each point of the BOARD, at x + y * its width, whatever the evaluator's
   // grid. Throws StringError unless alwaysIncludeOwnerMap is on.
-  std::vector<double> getAverageTreeOwnership(double ownershipMinWeight, const SearchNode* node = nullptr) const;
+  virtual std::vector<double> getAverageTreeOwnership(double ownershipMinWeight,
+                                                      const SearchNode* node = nullptr) const = 0;
 
   // Sets "moveInfos", "rootInfo" and, on request, "policy" and "ownership" in `out`. Returns false, having set only the
   // first, while the root has no values. The board and the history are those of the root position.
@@ -212,15 +225,15 @@ class Search {
 
   // ---- Printing. Nothing is printed for a null node, or for a root that lacks what is asked for. ----
 
-  void printPV(std::ostream& out, std::span<const Loc> moves) const;
+  virtual void printPV(std::ostream& out, std::span<const Loc> moves) const = 0;
   void printPV(std::ostream& out, const SearchNode* start, int maxDepth) const;
-  void printPVForMove(std::ostream& out, const SearchNode* start, Loc move, int maxDepth) const;
-  void printRootEndingScoreValueBonus(std::ostream& out) const;
-  void printRootOwnershipMap(std::ostream& out, Player perspective) const;
-  void printRootPolicyMap(std::ostream& out) const;
-  void printTree(std::ostream& out, const SearchNode* start, const TreePrintOptions& options, Player perspective) const;
+  virtual void printPVForMove(std::ostream& out, const SearchNode* start, Loc move, int maxDepth) const = 0;
+  virtual void printRootEndingScoreValueBonus(std::ostream& out) const = 0;
+  virtual void printRootOwnershipMap(std::ostream& out, Player perspective) const = 0;
+  virtual void printRootPolicyMap(std::ostream& out) const = 0;
+  virtual void printTree(std::ostream& out, const SearchNode* start, const TreePrintOptions& options,
+                         Player perspective) const = 0;
 
- private:
-  friend struct SearchCoreAccess;
-  std::unique_ptr<SearchCore> core_;
+ protected:
+  Search() = default;
 };

@@ -43,7 +43,7 @@ OwnershipStep divideOwnership(const SearchNode& node, double ownWeight, double d
   double weightSum = 0.0;
   double weightSqSum = 0.0;
   for (const auto& child : node.children) {
-    const double weight = child->getStats().weightSum;
+    const double weight = child->stats.snapshot().weightSum;
     if (weight < minWeight || weight <= 0) continue;
     weightSum += weight;
     weightSqSum += weight * weight;
@@ -56,10 +56,11 @@ OwnershipStep divideOwnership(const SearchNode& node, double ownWeight, double d
 
 }  // namespace
 
-std::vector<AnalysisData> SearchCore::getAnalysisData(int minMovesToTryToGet, bool includeWeightFactors,
-                                                      int maxPVDepth) const {
-  if (!rootNode) return {};
-  return getAnalysisData(*rootNode, minMovesToTryToGet, includeWeightFactors, maxPVDepth);
+std::vector<AnalysisData> Search::getAnalysisData(int minMovesToTryToGet, bool includeWeightFactors,
+                                                  int maxPVDepth) const {
+  const SearchNode* root = getRootNode();
+  if (!root) return {};
+  return getAnalysisData(*root, minMovesToTryToGet, includeWeightFactors, maxPVDepth);
 }
 
 std::vector<AnalysisData> SearchCore::getAnalysisData(const SearchNode& node, int minMovesToTryToGet,
@@ -124,7 +125,7 @@ AnalysisData SearchCore::getUntriedMoveData(const SearchNode& node, const NNOutp
 
 AnalysisData SearchCore::getAnalysisDataOfSingleChild(const SearchNode* child, Loc move, double policyPrior,
                                                       const AnalysisData& untried, int maxPVDepth) const {
-  const NodeStats stats = child ? child->getStats() : NodeStats{};
+  const NodeStats stats = child ? child->stats.snapshot() : NodeStats{};
   AnalysisData data = untried;
   data.move = move;
   data.numVisits = stats.visits;
@@ -157,7 +158,7 @@ void SearchCore::appendPV(AnalysisData& data, const SearchNode* start, Loc first
     if (next == selections.end()) return;
     node = next->child;
     data.pv.push_back(next->move);
-    data.pvVisits.push_back(node->getVisits());
+    data.pvVisits.push_back(node->stats.visits());
   }
 }
 

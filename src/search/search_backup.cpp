@@ -85,17 +85,8 @@ void downweightBadChildrenAndNormalizeWeight(std::span<SearchChildStats> childre
 // Every child must have weight.
 NodeStats sumOverChildren(std::span<const SearchChildStats> children, double totalWeight) {
   NodeStats sum{.weightSum = totalWeight};
-  for (const SearchChildStats& child : children) {
-    const double factor = child.weightAdjusted / child.stats.weightSum;
-    sum.winValueSum += factor * child.stats.winValueSum;
-    sum.noResultValueSum += factor * child.stats.noResultValueSum;
-    sum.scoreMeanSum += factor * child.stats.scoreMeanSum;
-    sum.scoreMeanSqSum += factor * child.stats.scoreMeanSqSum;
-    sum.leadSum += factor * child.stats.leadSum;
-    sum.utilitySum += factor * child.stats.utilitySum;
-    sum.utilitySqSum += factor * child.stats.utilitySqSum;
-    sum.weightSqSum += factor * factor * child.stats.weightSqSum;
-  }
+  for (const SearchChildStats& child : children)
+    sum.addScaled(child.stats, child.weightAdjusted / child.stats.weightSum);
   return sum;
 }
 
@@ -131,7 +122,7 @@ double getValueBias(SearchNode& node, const SearchParams& params,
 // The node's mutex is held.
 void SearchCore::addCurrentNNOutputAsLeafValue(SearchNode& node) const {
   const double utility = node.ownValue.utility + getValueBias(node, searchParams);
-  node.addLeafValue(LeafValue::of(*node.nnOutput), utility, node.ownValue.weight);
+  node.stats.addLeafValue(LeafValue::of(*node.nnOutput), utility, node.ownValue.weight);
 }
 
 void SearchCore::recomputeNodeStats(SearchNode& node, NodeView& view, std::vector<SearchChildStats>& statsBuf,
@@ -154,7 +145,7 @@ void SearchCore::backUpFromView(SearchNode& node, NodeView& view, std::vector<Se
   // Alone, a thread spares itself the atomic operations, each of which waits for its stores to reach the cache.
   const bool isAlone = searchParams.numSearchThreads == 1;
   if (!isAlone && node.backupsWaiting.fetch_add(1, std::memory_order_acq_rel) != 0) {
-    if (endsPlayout) node.addVisit();
+    if (endsPlayout) node.stats.addVisit();
   } else {
     bool addsVisit = endsPlayout;
     uint64_t numWaiting = 1;
@@ -170,7 +161,7 @@ void SearchCore::backUpFromView(SearchNode& node, NodeView& view, std::vector<Se
       throw;
     }
   }
-  if (endsPlayout) node.addVirtualLosses(-1);
+  if (endsPlayout) node.stats.addVirtualLosses(-1);
 }
 
 // Whether the statistics just written took every child that the node had when they were written.
@@ -195,7 +186,7 @@ bool SearchCore::backUpOnce(SearchNode& node, NodeView& view, std::vector<Search
   }
   stats.addSample(ownSample, own.utility + getValueBias(node, searchParams, valueBiasContribution), own.weight);
 
-  node.updateStats([&](const NodeStats& current) {
+  node.stats.update([&](const NodeStats& current) {
     stats.visits = current.visits + addsVisit;
     return stats;
   });
@@ -227,7 +218,7 @@ void SearchCore::recursivelyRecomputeStats() {
     if (!node.children.empty()) {
       node.ownValue = getOwnValue(*node.nnOutput);
       recomputeNodeStats(node, view, statsBuf, /*endsPlayout=*/false);
-    } else if (NodeStats& stats = node.stats; stats.weightSum > 0) {
+    } else if (NodeStats& stats = node.stats.plainWhileNoSearch(); stats.weightSum > 0) {
       const double resultUtilitySum =
           (2.0 * stats.winValueSum - stats.weightSum + stats.noResultValueSum) * searchParams.winLossUtilityFactor +
           stats.noResultValueSum * searchParams.noResultUtilityForWhite;

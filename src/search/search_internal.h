@@ -38,81 +38,78 @@ struct SearchThread;
 struct SelectionContext;
 
 // What a search holds and does: its position, settings and tree, and the helpers of each step, grouped by the file
-// that defines them. Search is the contract over it and forwards each of its methods to the one of the same name here,
-// as search.h documents it; only the files of the search and TreeSurgery see this class.
-class SearchCore {
+// that defines them. It implements the contract of search.h, which documents the methods that override it; only the
+// files of the search and TreeSurgery see this class.
+class SearchCore final : public Search {
  public:
   SearchCore(const SearchParams& params, NNEvaluator& evaluator, const std::string& randSeed);
-  ~SearchCore();
+  ~SearchCore() override;
 
-  void clearSearch();
-  void setPosition(Player pla, const Board& board, const BoardHistory& history);
-  void setPlayerAndClearHistory(Player pla);
-  void setKomiIfNew(float komi);
-  void setRootHintLoc(Loc loc);
-  void setAvoidMoveUntilByLoc(const std::vector<int>& black, const std::vector<int>& white);
-  void setAlwaysIncludeOwnerMap(bool include);
-  void setParams(const SearchParams& params);
-  void setParamsNoClearing(const SearchParams& params);
-  void setNNEval(NNEvaluator& evaluator);
-  bool makeMove(Loc loc, Player pla, bool preventEncore);
-  bool isLegalStrict(Loc loc, Player pla) const;
-  bool isLegalTolerant(Loc loc, Player pla) const;
+  // The overloads that the contract defines on top of these.
+  using Search::getAnalysisData;
+  using Search::getPlaySelectionValues;
+  using Search::printPV;
+  using Search::runWholeSearch;
 
-  Player getRootPla() const { return rootPla; }
-  const Board& getRootBoard() const { return rootBoard; }
-  const BoardHistory& getRootHist() const { return rootHistory; }
-  const SearchNode* getRootNode() const { return rootNode.get(); }
-  const SubtreeValueBiasTable* getSubtreeValueBiasTable() const { return subtreeValueBiasTable_.get(); }
-  int64_t getRootVisits() const;
-  int getPos(Loc loc) const;
-  Player getPlayoutDoublingAdvantagePla() const;
-  const SearchParams& getParams() const { return searchParams; }
-  NNEvaluator& getNNEvaluator() const { return *nnEvaluator; }
-  Loc getRootHintLoc() const { return rootHintLoc; }
-  bool getAlwaysIncludeOwnerMap() const { return alwaysIncludeOwnerMap; }
-  const Area& getRootSafeArea() const { return rootSafeArea; }
-  int64_t getLastSearchNumPlayouts() const { return lastSearchNumPlayouts; }
-  double getEffectiveSearchTimeCarriedOver() const { return effectiveSearchTimeCarriedOver; }
+  void clearSearch() override;
+  void setPosition(Player pla, const Board& board, const BoardHistory& history) override;
+  void setPlayerAndClearHistory(Player pla) override;
+  void setKomiIfNew(float komi) override;
+  void setRootHintLoc(Loc loc) override;
+  void setAvoidMoveUntilByLoc(const std::vector<int>& black, const std::vector<int>& white) override;
+  void setAlwaysIncludeOwnerMap(bool include) override;
+  void setParams(const SearchParams& params) override;
+  void setParamsNoClearing(const SearchParams& params) override;
+  void setNNEval(NNEvaluator& evaluator) override;
+  bool makeMove(Loc loc, Player pla, bool preventEncore) override;
+  bool isLegalStrict(Loc loc, Player pla) const override;
+  bool isLegalTolerant(Loc loc, Player pla) const override;
 
-  void runWholeSearch(Logger& logger, std::atomic<bool>& shouldStopNow, const SearchRequest& request);
-  void runWholeSearch(Player movePla, Logger& logger, bool pondering);
-  Loc runWholeSearchAndGetMove(Player movePla, Logger& logger, bool pondering);
+  Player getRootPla() const override { return rootPla; }
+  const Board& getRootBoard() const override { return rootBoard; }
+  const BoardHistory& getRootHist() const override { return rootHistory; }
+  const SearchNode* getRootNode() const override { return rootNode.get(); }
+  std::vector<ChildSummary> getChildren(const SearchNode& node) const override;
+  int64_t getRootVisits() const override;
+  int getPos(Loc loc) const override;
+  Player getPlayoutDoublingAdvantagePla() const override;
+  const SearchParams& getParams() const override { return searchParams; }
+  NNEvaluator& getNNEvaluator() const override { return *nnEvaluator; }
+  Loc getRootHintLoc() const override { return rootHintLoc; }
+  bool getAlwaysIncludeOwnerMap() const override { return alwaysIncludeOwnerMap; }
+  const Area& getRootSafeArea() const override { return rootSafeArea; }
+  int64_t getLastSearchNumPlayouts() const override { return lastSearchNumPlayouts; }
+  double getEffectiveSearchTimeCarriedOver() const override { return effectiveSearchTimeCarriedOver; }
+
+  void runWholeSearch(Logger& logger, std::atomic<bool>& shouldStopNow, const SearchRequest& request) override;
   // Prepares the root and drops the unused value-bias entries, all on the calling thread.
-  void beginSearch(bool pondering);
+  void beginSearch(bool pondering) override;
   double recomputeSearchTimeLimit(const TimeControls& timeControls, double timeUsed, double searchFactor,
-                                  int64_t numVisits) const;
+                                  int64_t numVisits) const override;
 
-  Loc getChosenMoveLoc();
-  std::vector<PlaySelectionValue> getPlaySelectionValues(double scaleMaxToAtLeast) const;
+  Loc getChosenMoveLoc() override;
   std::vector<PlaySelectionValue> getPlaySelectionValues(const SearchNode& node, double scaleMaxToAtLeast,
-                                                         bool allowDirectPolicyMoves) const;
-  static int chooseIndexWithTemperature(Rand& rand, std::span<const double> values, double temperature);
+                                                         bool allowDirectPolicyMoves) const override;
 
-  static std::vector<double> computeDirichletAlphaDistribution(std::span<const float> policy);
-  static void addDirichletNoise(const SearchParams& params, Rand& rand, std::span<float> policy);
+  std::optional<ReportedSearchValues> getNodeValues(const SearchNode& node) const override;
+  std::optional<ReportedSearchValues> getNodeRawNNValues(const SearchNode& node) const override;
+  ReportedSearchValues getRootValuesRequireSuccess() const override;
+  ReportedSearchValues getRootRawNNValuesRequireSuccess() const override;
+  std::shared_ptr<const NNOutput> getRootNNOutput() const override;
+  std::optional<NNPolicy> getRootRawPolicy() const override;
+  std::optional<PolicySurpriseAndEntropy> getPolicySurpriseAndEntropy() const override;
 
-  std::optional<ReportedSearchValues> getNodeValues(const SearchNode& node) const;
-  std::optional<ReportedSearchValues> getNodeRawNNValues(const SearchNode& node) const;
-  ReportedSearchValues getRootValuesRequireSuccess() const;
-  ReportedSearchValues getRootRawNNValuesRequireSuccess() const;
-  std::shared_ptr<const NNOutput> getRootNNOutput() const;
-  std::optional<NNPolicy> getRootRawPolicy() const;
-  std::optional<PolicySurpriseAndEntropy> getPolicySurpriseAndEntropy() const;
-  double getPolicySurprise() const;
-
-  std::vector<AnalysisData> getAnalysisData(int minMovesToTryToGet, bool includeWeightFactors, int maxPVDepth) const;
   std::vector<AnalysisData> getAnalysisData(const SearchNode& node, int minMovesToTryToGet, bool includeWeightFactors,
-                                            int maxPVDepth) const;
-  std::vector<double> getAverageTreeOwnership(double ownershipMinWeight, const SearchNode* node) const;
+                                            int maxPVDepth) const override;
+  std::vector<double> getAverageTreeOwnership(double ownershipMinWeight, const SearchNode* node) const override;
 
-  void printPV(std::ostream& out, std::span<const Loc> moves) const;
-  void printPV(std::ostream& out, const SearchNode* start, int maxDepth) const;
-  void printPVForMove(std::ostream& out, const SearchNode* start, Loc move, int maxDepth) const;
-  void printRootEndingScoreValueBonus(std::ostream& out) const;
-  void printRootOwnershipMap(std::ostream& out, Player perspective) const;
-  void printRootPolicyMap(std::ostream& out) const;
-  void printTree(std::ostream& out, const SearchNode* start, const TreePrintOptions& options, Player perspective) const;
+  void printPV(std::ostream& out, std::span<const Loc> moves) const override;
+  void printPVForMove(std::ostream& out, const SearchNode* start, Loc move, int maxDepth) const override;
+  void printRootEndingScoreValueBonus(std::ostream& out) const override;
+  void printRootOwnershipMap(std::ostream& out, Player perspective) const override;
+  void printRootPolicyMap(std::ostream& out) const override;
+  void printTree(std::ostream& out, const SearchNode* start, const TreePrintOptions& options,
+                 Player perspective) const override;
 
   // The setters keep these consistent with each other and with the tree.
   Player rootPla = P_BLACK;
@@ -160,6 +157,8 @@ class SearchCore {
   double getRootTurnNumber() const;
   void noteNewRootPosition();
   void keepOnlySubtreeOf(Loc move);
+
+  friend struct SearchCoreAccess;
 
   // search_root.cpp
   // All that beginSearch does but drop the unused value-bias entries, which a search leaves to its threads.
@@ -281,8 +280,11 @@ class SearchCore {
   WorkerThreads searchThreads_;
 };
 
-// The one way from the contract to the core, for TreeSurgery.
+// The one way from the contract to the core, for TreeSurgery. Every Search is a SearchCore.
 struct SearchCoreAccess {
-  static SearchCore& of(Search& search) { return *search.core_; }
-  static const SearchCore& of(const Search& search) { return *search.core_; }
+  static SearchCore& of(Search& search) { return static_cast<SearchCore&>(search); }
+  static const SearchCore& of(const Search& search) { return static_cast<const SearchCore&>(search); }
+  static const SubtreeValueBiasTable* valueBiasTable(const Search& search) {
+    return of(search).subtreeValueBiasTable_.get();
+  }
 };

@@ -65,7 +65,7 @@ Loc SearchCore::getChosenMoveLoc() {
   return selections[chooseIndexWithTemperature(nonSearchRand_, values, getChosenMoveTemperature())].move;
 }
 
-int SearchCore::chooseIndexWithTemperature(Rand& rand, std::span<const double> values, double temperature) {
+int Search::chooseIndexWithTemperature(Rand& rand, std::span<const double> values, double temperature) {
   const auto largest = std::ranges::max_element(values);
   if (temperature <= MAX_GREEDY_TEMPERATURE) return static_cast<int>(largest - values.begin());
 
@@ -80,9 +80,10 @@ int SearchCore::chooseIndexWithTemperature(Rand& rand, std::span<const double> v
   return static_cast<int>(std::min(chosen - runningTotals.begin(), std::ssize(values) - 1));
 }
 
-std::vector<PlaySelectionValue> SearchCore::getPlaySelectionValues(double scaleMaxToAtLeast) const {
-  if (!rootNode) return {};
-  return getPlaySelectionValues(*rootNode, scaleMaxToAtLeast, /*allowDirectPolicyMoves=*/true);
+std::vector<PlaySelectionValue> Search::getPlaySelectionValues(double scaleMaxToAtLeast) const {
+  const SearchNode* root = getRootNode();
+  if (!root) return {};
+  return getPlaySelectionValues(*root, scaleMaxToAtLeast, /*allowDirectPolicyMoves=*/true);
 }
 
 std::vector<PlaySelectionValue> SearchCore::getPlaySelectionValues(const SearchNode& node, double scaleMaxToAtLeast,
@@ -156,7 +157,7 @@ bool SearchCore::shouldSuppressPass(const SearchNode& node, std::span<const Sear
       rootHistory.encorePhase != 0 || !node.nnOutput->whiteOwnerMap) {
     return false;
   }
-  const NodeStats parent = node.getStats();
+  const NodeStats parent = node.stats.snapshot();
   if (parent.weightSum <= 1e-10) return false;
   return std::ranges::any_of(children, [&](const SearchChildStats& child) {
     return child.prevMoveLoc != Board::PASS_LOC &&
@@ -227,6 +228,6 @@ std::optional<PolicySurpriseAndEntropy> SearchCore::getPolicySurpriseAndEntropy(
   return result;
 }
 
-double SearchCore::getPolicySurprise() const {
+double Search::getPolicySurprise() const {
   return getPolicySurpriseAndEntropy().value_or(PolicySurpriseAndEntropy{}).surprise;
 }

@@ -2,26 +2,6 @@
 
 #include <bit>
 
-LeafValue LeafValue::of(const NNOutput& output) {
-  return {.win = output.whiteWinProb,
-          .noResult = output.whiteNoResultProb,
-          .scoreMean = output.whiteScoreMean,
-          .scoreMeanSq = output.whiteScoreMeanSq,
-          .lead = output.whiteLead};
-}
-
-void NodeStats::addSample(const LeafValue& value, double utility, double weight) {
-  winValueSum += value.win * weight;
-  noResultValueSum += value.noResult * weight;
-  scoreMeanSum += value.scoreMean * weight;
-  scoreMeanSqSum += value.scoreMeanSq * weight;
-  leadSum += value.lead * weight;
-  utilitySum += utility * weight;
-  utilitySqSum += utility * utility * weight;
-  weightSum += weight;
-  weightSqSum += weight * weight;
-}
-
 SearchNode::SearchNode(Player nextPla, Loc prevMoveLoc, SearchNode* parent, uint32_t lockIdx)
     : nextPla(nextPla), prevMoveLoc(prevMoveLoc), lockIdx(lockIdx), parent(parent) {}
 
@@ -47,35 +27,6 @@ SearchNode& SearchNode::addChild(Loc move, uint32_t childLockIdx) {
   setBestNewMove(std::nullopt);
   numChildrenMade.store(static_cast<uint32_t>(children.size()), std::memory_order_release);
   return child;
-}
-
-void SearchNode::storeStats(const NodeStats& newStats) {
-  storeRelease(stats.visits, newStats.visits);
-  storeRelease(stats.winValueSum, newStats.winValueSum);
-  storeRelease(stats.noResultValueSum, newStats.noResultValueSum);
-  storeRelease(stats.scoreMeanSum, newStats.scoreMeanSum);
-  storeRelease(stats.scoreMeanSqSum, newStats.scoreMeanSqSum);
-  storeRelease(stats.leadSum, newStats.leadSum);
-  storeRelease(stats.utilitySum, newStats.utilitySum);
-  storeRelease(stats.utilitySqSum, newStats.utilitySqSum);
-  storeRelease(stats.weightSum, newStats.weightSum);
-  storeRelease(stats.weightSqSum, newStats.weightSqSum);
-}
-
-void SearchNode::addLeafValue(const LeafValue& value, double utility, double weight) {
-  updateStats([&](NodeStats current) {
-    current.visits++;
-    current.addSample(value, utility, weight);
-    return current;
-  });
-  addVirtualLosses(-1);
-}
-
-void SearchNode::addVisit() {
-  updateStats([](NodeStats current) {
-    current.visits++;
-    return current;
-  });
 }
 
 namespace {

@@ -40,7 +40,7 @@ void favourHint(std::span<float> policy, int hintIdx) {
 }  // namespace
 
 // Half of the concentration is spread evenly, and half goes to the moves whose priors stand out.
-std::vector<double> SearchCore::computeDirichletAlphaDistribution(std::span<const float> policy) {
+std::vector<double> Search::computeDirichletAlphaDistribution(std::span<const float> policy) {
   std::vector<double> alpha(policy.size(), -1.0);
   const auto forEachLegal = [&](auto visit) {
     for (size_t i = 0; i < policy.size(); i++) {
@@ -69,7 +69,7 @@ std::vector<double> SearchCore::computeDirichletAlphaDistribution(std::span<cons
   return alpha;
 }
 
-void SearchCore::addDirichletNoise(const SearchParams& params, Rand& rand, std::span<float> policy) {
+void Search::addDirichletNoise(const SearchParams& params, Rand& rand, std::span<float> policy) {
   std::vector<double> noise = computeDirichletAlphaDistribution(policy);
   double sum = 0.0;
   for (size_t i = 0; i < policy.size(); i++) {

@@ -17,7 +17,7 @@ void SearchCore::runSinglePlayout(SearchThread& thread, double upperBoundVisitsL
   thread.upperBoundVisitsLeft = upperBoundVisitsLeft;
 
   SearchNode* node = rootNode.get();
-  node->addVirtualLosses(1);
+  node->stats.addVirtualLosses(1);
   try {
     while (SearchNode* child = playoutDescend(thread, *node)) {
       node = child;
@@ -26,7 +26,7 @@ void SearchCore::runSinglePlayout(SearchThread& thread, double upperBoundVisitsL
     }
   } catch (...) {
     // The tree stays fit for another search.
-    for (; node; node = node->parent) node->addVirtualLosses(-1);
+    for (; node; node = node->parent) node->stats.addVirtualLosses(-1);
     throw;
   }
   // Each node is backed up from what its choice saw of it, and takes the node's mutex only for children made since.
@@ -55,7 +55,7 @@ void SearchCore::addTerminalValue(const BoardHistory& history, SearchNode& node)
     value.scoreMeanSq = ScoreValue::squaredScoreWithDrawFraction(history.finalWhiteMinusBlackScore, drawValue);
     value.lead = value.scoreMean;
   }
-  node.addLeafValue(value, getUtility(value), weighsByUncertainty() ? searchParams.uncertaintyMaxWeight : 1.0);
+  node.stats.addLeafValue(value, getUtility(value), weighsByUncertainty() ? searchParams.uncertaintyMaxWeight : 1.0);
 }
 
 EvalInputParams SearchCore::getEvalInputParams(Player pla) const {
@@ -104,7 +104,8 @@ SearchNode* SearchCore::playoutDescend(SearchThread& thread, SearchNode& node) {
       addCurrentNNOutputAsLeafValue(node);
       return nullptr;
     }
-    if (node.nodeAge != searchNodeAge_) renewNode(thread, node);
+    // Relaxed: the age is stored under the mutex, which this thread holds.
+    if (node.nodeAge.load(std::memory_order_relaxed) != searchNodeAge_) renewNode(thread, node);
   }
   const Choice choice = chooseLegalMove(thread, node, lock);
   if (choice.move != Board::NULL_LOC) return &enterChild(thread, node, choice, lock);
@@ -180,6 +181,6 @@ SearchNode& SearchCore::enterChild(SearchThread& thread, SearchNode& node, Choic
     }
     child.hasSubtreeValueBiasTableEntry.store(true, std::memory_order_release);
   }
-  child.addVirtualLosses(1);
+  child.stats.addVirtualLosses(1);
   return child;
 }

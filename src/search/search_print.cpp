@@ -76,7 +76,7 @@ void SearchCore::printPV(std::ostream& out, std::span<const Loc> moves) const {
   AnalysisData{.pv = {moves.begin(), moves.end()}}.writePV(out, rootBoard);
 }
 
-void SearchCore::printPV(std::ostream& out, const SearchNode* start, int maxDepth) const {
+void Search::printPV(std::ostream& out, const SearchNode* start, int maxDepth) const {
   printPVForMove(out, start, Board::NULL_LOC, maxDepth);
 }
 
@@ -133,7 +133,7 @@ void SearchCore::printTree(std::ostream& out, const SearchNode* start, const Tre
     const SearchNode& node = *line.data.node;
     out << line.prefix << ": ";
     printValues(out, line, perspective);
-    if (options.printSqs) printSquares(out, node.getStats());
+    if (options.printSqs) printSquares(out, node.stats.snapshot());
     out << strprintf("N %7" PRId64 "  --  ", line.data.numVisits);
     printPV(out, line.data.pv);
     out << std::endl;

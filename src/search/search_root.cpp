@@ -80,7 +80,11 @@ void SearchCore::computeRootValues() {
 }
 
 double SearchCore::getExpectedRootScore() {
-  if (rootNode && rootNode->stats.visits > 0 && rootNode->stats.weightSum > 0) return rootNode->stats.scoreMean();
+  // Called before the search's threads start.
+  if (rootNode) {
+    const NodeStats& stats = rootNode->stats.plainWhileNoSearch();
+    if (stats.visits > 0 && stats.weightSum > 0) return stats.scoreMean();
+  }
   NNResultBuf buf;
   nnEvaluator->evaluate(rootBoard, rootHistory, rootPla, getEvalInputParams(rootPla), buf, /*skipCache=*/false,
                         /*includeOwnerMap=*/true);
@@ -104,8 +108,9 @@ void SearchCore::pruneKeptRoot() {
   }
   if (root.removeChildrenIf(isRefused) == 0) return;
 
-  root.stats.visits = 1;
-  for (const auto& child : root.children) root.stats.visits += child->stats.visits;
+  int64_t& visits = root.stats.plainWhileNoSearch().visits;
+  visits = 1;
+  for (const auto& child : root.children) visits += child->stats.plainWhileNoSearch().visits;
   root.ownValue = getOwnValue(*root.nnOutput);
   NodeView view;
   std::vector<SearchChildStats> statsBuf;

@@ -163,13 +163,13 @@ void SearchCore::runWholeSearch(Logger& logger, std::atomic<bool>& shouldStopNow
   Run(*this, request, timer, logger, shouldStopNow).runThreads();
 }
 
-void SearchCore::runWholeSearch(Player movePla, Logger& logger, bool pondering) {
-  if (movePla != rootPla) setPlayerAndClearHistory(movePla);
+void Search::runWholeSearch(Player movePla, Logger& logger, bool pondering) {
+  if (movePla != getRootPla()) setPlayerAndClearHistory(movePla);
   std::atomic<bool> shouldStopNow = false;
   runWholeSearch(logger, shouldStopNow, {.pondering = pondering});
 }
 
-Loc SearchCore::runWholeSearchAndGetMove(Player movePla, Logger& logger, bool pondering) {
+Loc Search::runWholeSearchAndGetMove(Player movePla, Logger& logger, bool pondering) {
   runWholeSearch(movePla, logger, pondering);
   return getChosenMoveLoc();
 }

@@ -120,7 +120,7 @@ SelectionContext SearchCore::makeSelectionContext(const SearchNode& parent, cons
 ParentEstimate SearchCore::getFpuValueForChildrenAssumeVisited(const SearchNode& node, const NNOutput& output,
                                                                bool asRoot, double policyProbMassVisited) const {
   const SearchParams& params = searchParams;
-  const NodeStats stats = node.getStats();
+  const NodeStats stats = node.stats.snapshot();
   double parentUtility = stats.utility();
   if (params.fpuParentWeight > 0) {
     const double networkUtility =

@@ -111,7 +111,7 @@ ReportedSearchValues SearchCore::completeValues(ReportedSearchValues values) con
 
 std::optional<ReportedSearchValues> SearchCore::getNodeValues(const SearchNode& node) const {
   if (!getNNOutput(node)) return std::nullopt;
-  const NodeStats stats = node.getStats();
+  const NodeStats stats = node.stats.snapshot();
   if (stats.weightSum <= 0) return std::nullopt;
 
   // Rounding can leave a probability just below zero.

@@ -42,13 +42,13 @@ void readChildStats(std::span<SearchNode* const> list, const SearchNode& parent,
   for (SearchNode* child : list) {
     SearchChildStats& record = children.emplace_back(SearchChildStats{.node = child,
                                                                       .stats = {},
-                                                                      .virtualLosses = child->getVirtualLosses(),
+                                                                      .virtualLosses = child->stats.virtualLosses(),
                                                                       .prior = priors[child->policyIdx],
                                                                       .prevMoveLoc = child->prevMoveLoc,
                                                                       .selfUtility = 0.0,
                                                                       .weightAdjusted = 0.0});
     // Read into place, which takes fewer instructions than a copy.
-    child->loadStats(record.stats);
+    child->stats.read(record.stats);
     if (record.stats.weightSum > 0) record.selfUtility = fromSideOf(parent.nextPla, record.stats.utility());
     record.weightAdjusted = record.stats.weightSum;
   }

@@ -52,9 +52,7 @@ struct NodeView {
   // Whether the view shows the node as it is now, with all its children and the evaluation of the search of this age.
   // Needs no mutex.
   bool isCurrent(const SearchNode& viewed, uint32_t searchNodeAge) const {
-    return node == &viewed && viewed.nodeAge.load(std::memory_order_acquire) == searchNodeAge &&
-           viewed.publishedNNOutput.load(std::memory_order_acquire) == output.get() &&
-           viewed.numChildrenMade.load(std::memory_order_acquire) == children.size();
+    return node == &viewed && viewed.isAsViewed(searchNodeAge, output.get(), children.size());
   }
 
   const SearchNode* node = nullptr;

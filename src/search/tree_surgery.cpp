@@ -5,6 +5,23 @@
 
 namespace TreeSurgery {
 
+NodeRecord read(const SearchNode& node) {
+  NodeRecord record{.parent = node.parent,
+                    .move = node.prevMoveLoc,
+                    .policyIdx = node.policyIdx,
+                    .stats = node.stats.plainWhileNoSearch(),
+                    .virtualLosses = node.stats.virtualLosses(),
+                    .output = node.nnOutput,
+                    .ownWeight = node.ownValue.weight,
+                    .children = {},
+                    .childrenCapacity = node.children.capacity(),
+                    .valueBiasEntry = node.subtreeValueBiasTableEntry.get(),
+                    .valueBiasEntryFlagged = node.hasSubtreeValueBiasTableEntry.load(std::memory_order_relaxed),
+                    .valueBiasDeltaSum = node.lastSubtreeValueBiasDeltaSum};
+  for (const auto& child : node.children) record.children.push_back(child.get());
+  return record;
+}
+
 SearchNode& root(Search& search) {
   return *SearchCoreAccess::of(search).rootNode;
 }
@@ -22,7 +39,11 @@ void setOutput(SearchNode& node, std::shared_ptr<const NNOutput> output) {
 }
 
 void setStats(SearchNode& node, const NodeStats& stats) {
-  node.stats = stats;
+  node.stats.plainWhileNoSearch() = stats;
+}
+
+void addVirtualLosses(SearchNode& node, int count) {
+  node.stats.addVirtualLosses(count);
 }
 
 void setEvaluator(Search& search, NNEvaluator& evaluator) {
@@ -47,7 +68,7 @@ void forEachNode(const Search& search, const std::function<void(const SearchNode
 }
 
 size_t numValueBiasEntries(const Search& search) {
-  const SubtreeValueBiasTable* table = SearchCoreAccess::of(search).getSubtreeValueBiasTable();
+  const SubtreeValueBiasTable* table = SearchCoreAccess::valueBiasTable(search);
   return table ? table->numEntries() : 0;
 }
 

@@ -3,13 +3,35 @@
 #include <cstddef>
 #include <functional>
 #include <memory>
+#include <vector>
 
+#include "search/node_stats.h"
 #include "search/search.h"
 
-// For tests and self-checks only: puts a search into states that a real search would take long to reach, or never
-// reaches: made-up statistics, evaluations swapped for others, a tree kept where the search's own setters would clear
-// it. Only while no search runs. This is the one way past the search's contract; nothing that plays uses it.
+struct SubtreeValueBiasEntry;
+
+// For tests and self-checks only: reads what the search keeps inside its nodes, and puts a search into states that a
+// real search would take long to reach, or never reaches: made-up statistics, evaluations swapped for others, a tree
+// kept where the search's own setters would clear it. Only while no search runs. This is the one way past the search's
+// contract; nothing that plays uses it.
 namespace TreeSurgery {
+
+// What a test may read of one node, copied.
+struct NodeRecord {
+  const SearchNode* parent = nullptr;
+  Loc move = Board::NULL_LOC;
+  uint16_t policyIdx = 0;  // of the move among the values of the parent's policy
+  NodeStats stats;
+  int virtualLosses = 0;
+  std::shared_ptr<const NNOutput> output;  // null until evaluated
+  double ownWeight = 0.0;                  // what the node's own evaluation weighs in its statistics
+  std::vector<SearchNode*> children;
+  size_t childrenCapacity = 0;
+  const SubtreeValueBiasEntry* valueBiasEntry = nullptr;
+  bool valueBiasEntryFlagged = false;  // what a thread without the parent's mutex reads of the entry's presence
+  double valueBiasDeltaSum = 0.0;      // what the node has contributed to its entry
+};
+NodeRecord read(const SearchNode& node);
 
 // The root, which must exist.
 SearchNode& root(Search& search);
@@ -19,6 +41,7 @@ void removeChildren(SearchNode& node);
 // The test may go on changing the evaluation through its own reference to it.
 void setOutput(SearchNode& node, std::shared_ptr<const NNOutput> output);
 void setStats(SearchNode& node, const NodeStats& stats);
+void addVirtualLosses(SearchNode& node, int count);
 
 // These keep the tree.
 void setEvaluator(Search& search, NNEvaluator& evaluator);

@@ -44,7 +44,8 @@ class PlayUtilsSearch : public testing::Test {
   Logger logger;
   std::unique_ptr<NNEvaluator> nnEval = TestEvaluator::withModel(makeCountingNetwork(WIDTH * HEIGHT));
   const SearchParams params{.rootNoiseEnabled = true, .maxVisits = 20};
-  Search bot{params, *nnEval, "bot"};
+  const std::unique_ptr<Search> botOwner = Search::create(params, *nnEval, "bot");
+  Search& bot = *botOwner;
 };
 
 TEST_F(PlayUtilsSearch, KomiAndLeadFollowTheCountForEitherPlayerToMove) {
@@ -62,9 +63,9 @@ TEST_F(PlayUtilsSearch, KomiAndLeadFollowTheCountForEitherPlayerToMove) {
 
 TEST_F(PlayUtilsSearch, TwoJudgesMeetHalfWay) {
   const auto optimist = TestEvaluator::withModel(makeCountingNetwork(WIDTH * HEIGHT, 5.0f));
-  Search botW(params, *optimist, "white");
+  const std::unique_ptr<Search> botW = Search::create(params, *optimist, "white");
   const Game game(SETTLED, {}, P_WHITE);
-  const KomiJudges judges{.botB = bot, .botW = &botW, .numVisits = 1, .logger = logger};
+  const KomiJudges judges{.botB = bot, .botW = botW.get(), .numVisits = 1, .logger = logger};
   EXPECT_NEAR(computeLead(judges, game.board, game.hist, P_WHITE), 3 + 7.5 + 2.5, 0.01);
 }
 

@@ -88,8 +88,8 @@ TEST_F(SearchLimitsTest, TheLimitsHoldForOneSearchOnly) {
   params.rootNoiseEnabled = true;
   params.useLcbForSelection = true;
   settings.forSelfPlay = true;
-  Search bot(params, *nnEval, "bot");
-  bot.setPosition(position.pla, position.board, position.hist);
+  const std::unique_ptr<Search> bot = Search::create(params, *nnEval, "bot");
+  bot->setPosition(position.pla, position.board, position.hist);
   Logger logger;
   const SearchLimitsThisMove limits{.alterLimits = true,
                                     .maxVisits = 30,
@@ -97,10 +97,10 @@ TEST_F(SearchLimitsTest, TheLimitsHoldForOneSearchOnly) {
                                     .clearBotBeforeSearch = true,
                                     .removeRootNoise = true,
                                     .hintLoc = locOf(position, "A1")};
-  EXPECT_TRUE(position.isLegal(Play::searchWithLimits(bot, limits, settings, logger)));
-  EXPECT_EQ(bot.getRootVisits(), 30);
-  EXPECT_EQ(bot.getParams(), params);
-  EXPECT_EQ(bot.getRootHintLoc(), Board::NULL_LOC);
+  EXPECT_TRUE(position.isLegal(Play::searchWithLimits(*bot, limits, settings, logger)));
+  EXPECT_EQ(bot->getRootVisits(), 30);
+  EXPECT_EQ(bot->getParams(), params);
+  EXPECT_EQ(bot->getRootHintLoc(), Board::NULL_LOC);
 }
 
 }  // namespace

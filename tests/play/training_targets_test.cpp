@@ -110,17 +110,17 @@ TEST(PolicyTarget, CountsAreScaledIntoSixteenBits) {
   const GamePosition position = positionOf(".../.../");
   Logger logger;
   for (const auto& [visits, topCount] : {std::pair(3, 10), std::pair(50, 30000)}) {
-    Search bot({.maxVisits = visits}, *nnEval, "bot");
-    bot.setPosition(position.pla, position.board, position.hist);
-    bot.runWholeSearch(position.pla, logger);
+    const std::unique_ptr<Search> bot = Search::create({.maxVisits = visits}, *nnEval, "bot");
+    bot->setPosition(position.pla, position.board, position.hist);
+    bot->runWholeSearch(position.pla, logger);
     // As if the search had been very long.
     if (topCount == 30000) {
-      SearchNode& top = *TreeSurgery::root(bot).children.front();
-      NodeStats stats = top.getStats();
+      SearchNode& top = *TreeSurgery::read(TreeSurgery::root(*bot)).children.front();
+      NodeStats stats = TreeSurgery::read(top).stats;
       stats.weightSum = 1e6;
       TreeSurgery::setStats(top, stats);
     }
-    const std::vector<PolicyTargetMove> target = Play::extractPolicyTarget(bot, *bot.getRootNode());
+    const std::vector<PolicyTargetMove> target = Play::extractPolicyTarget(*bot, *bot->getRootNode());
     EXPECT_EQ(std::ranges::max(target, {}, &PolicyTargetMove::policyTarget).policyTarget, topCount);
   }
 }

@@ -44,7 +44,7 @@ class ConstructedTree : public SearchFixture {
 
     for (const Child& child : children) {
       SearchNode& node = TreeSurgery::addChild(root, Location::ofString(child.move, search->getRootBoard()));
-      rootOutput->policyProbs.values()[node.policyIdx] = child.prior;
+      rootOutput->policyProbs.values()[TreeSurgery::read(node).policyIdx] = child.prior;
       NodeStats childStats;
       for (NodeStats* stats : {&childStats, &rootStats}) {
         addSamples(*stats, child.visits, fromSideOf(pla, child.selfUtility), child.stdev);
@@ -110,11 +110,11 @@ TEST_F(ConstructedTree, TheNextPlayoutTakesTheMoveOfHighestSelectionValue) {
     for (const Player pla : {P_BLACK, P_WHITE}) {
       const auto search = build({three[0], three[1], {"C1", NNPolicy::ILLEGAL, 0}}, PLAIN, pla);
       rootOutput->policyProbs.values()[0] = 0.02f;
-      TreeSurgery::root(*search).children.front()->addVirtualLosses(c.virtualLossesOfFirst);
+      TreeSurgery::addVirtualLosses(*read(search->getRootNode()).children.front(), c.virtualLossesOfFirst);
       search->setParamsNoClearing(c.params);
       runOnePlayout(*search);
       const SearchNode* child = childAt(*search, c.move);
-      EXPECT_TRUE(child && child->nnOutput) << &c - cases;
+      EXPECT_TRUE(child && read(child).output) << &c - cases;
     }
   }
 }
@@ -126,7 +126,7 @@ TEST_F(ConstructedTree, WeighsAnEvaluationByItsPredictedError) {
     rootOutput->shorttermWinlossError = error;
     changeParams(*search, [](SearchParams& params) { params.useUncertainty = true; });
     runOnePlayout(*search);
-    EXPECT_NEAR(search->getRootNode()->getStats().weightSum, 1 + weight, 1e-9);
+    EXPECT_NEAR(read(search->getRootNode()).stats.weightSum, 1 + weight, 1e-9);
   }
 }
 
@@ -340,7 +340,7 @@ TEST_F(ConstructedTree, AveragesOwnershipOverTheHeavyNodes) {
   for (int i = 0; i < 3; i++) {
     auto output = std::make_shared<NNOutput>(*rootOutput);
     output->whiteOwnerMap->values()[i] = 1.0f;
-    TreeSurgery::setOutput(*TreeSurgery::root(*search).children[i], output);
+    TreeSurgery::setOutput(*read(search->getRootNode()).children[i], output);
   }
   const std::vector<double> ownership = search->getAverageTreeOwnership(3.0);
   EXPECT_THAT(std::span(ownership).first(3), ElementsAre(DoubleNear(24.0 / 31, 1e-9), DoubleNear(6.0 / 31, 1e-9), 0));

@@ -19,7 +19,7 @@ class SearchFixture : public testing::Test {
   SearchFixture() { logger.addOStream(log); }
 
   std::unique_ptr<Search> makeSearch(const PlayedGame& game, const SearchParams& params) {
-    auto search = std::make_unique<Search>(params, *evaluator, "seed");
+    auto search = Search::create(params, *evaluator, "seed");
     search->setPosition(game.nextPla, game.board, game.hist);
     return search;
   }
@@ -46,20 +46,22 @@ class SearchFixture : public testing::Test {
   }
 
   static const SearchNode* childAt(const Search& search, const std::string& move) {
-    for (const auto& child : search.getRootNode()->children) {
-      if (child->prevMoveLoc == Location::ofString(move, search.getRootBoard())) return child.get();
+    for (const ChildSummary& child : search.getChildren(*search.getRootNode())) {
+      if (child.move == Location::ofString(move, search.getRootBoard())) return child.node;
     }
     return nullptr;
   }
+  static TreeSurgery::NodeRecord read(const SearchNode* node) { return TreeSurgery::read(*node); }
 
   // Every playout through a node ended there or went on to a child, and none is still under way.
   static void expectVisitsAddUp(const Search& search) {
     TreeSurgery::forEachNode(search, [](const SearchNode& node) {
-      EXPECT_EQ(node.virtualLosses, 0);
+      const TreeSurgery::NodeRecord record = TreeSurgery::read(node);
+      EXPECT_EQ(record.virtualLosses, 0);
       int64_t visits = 1;
-      for (const auto& child : node.children) visits += child->getVisits();
-      if (node.nnOutput) {
-        EXPECT_EQ(node.getVisits(), visits);
+      for (const SearchNode* child : record.children) visits += read(child).stats.visits;
+      if (record.output) {
+        EXPECT_EQ(record.stats.visits, visits);
       }
     });
   }

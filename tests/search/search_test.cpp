@@ -41,13 +41,13 @@ TEST_F(SearchTest, EachNodeEndsWithItsChildrenAsTheyStandOnManyThreads) {
     search->clearSearch();
     run(*search);
     TreeSurgery::forEachNode(*search, [](const SearchNode& node) {
-      if (!node.nnOutput || node.children.empty()) return;
-      const NodeStats stats = node.getStats();
-      NodeStats sum{.winValueSum = node.ownValue.weight * LeafValue::of(*node.nnOutput).win,
-                    .weightSum = node.ownValue.weight};
-      for (const auto& child : node.children) {
-        sum.winValueSum += child->getStats().winValueSum;
-        sum.weightSum += child->getStats().weightSum;
+      const TreeSurgery::NodeRecord record = TreeSurgery::read(node);
+      if (!record.output || record.children.empty()) return;
+      const NodeStats& stats = record.stats;
+      NodeStats sum{.winValueSum = record.ownWeight * LeafValue::of(*record.output).win, .weightSum = record.ownWeight};
+      for (const SearchNode* child : record.children) {
+        sum.winValueSum += read(child).stats.winValueSum;
+        sum.weightSum += read(child).stats.weightSum;
       }
       EXPECT_NEAR(stats.weightSum, sum.weightSum, 1e-9 * sum.weightSum);
       EXPECT_NEAR(stats.winValueSum, sum.winValueSum, 1e-9 * sum.weightSum);
@@ -61,8 +61,8 @@ TEST_F(SearchTest, WithoutWeightingTheRootIsTheMeanOfAllEvaluations) {
   double winSum = 0;
   double leadSum = 0;
   TreeSurgery::forEachNode(*search, [&](const SearchNode& node) {
-    winSum += node.nnOutput->whiteWinProb;
-    leadSum += node.nnOutput->whiteLead;
+    winSum += TreeSurgery::read(node).output->whiteWinProb;
+    leadSum += TreeSurgery::read(node).output->whiteLead;
   });
   const ReportedSearchValues values = search->getRootValuesRequireSuccess();
   EXPECT_NEAR(values.winValue, winSum / 300, 1e-9);
@@ -115,7 +115,7 @@ TEST_F(SearchTest, AConservativePassDoesNotEndTheGame) {
     const auto search = makeSearch(game, {.conservativePass = conservativePass, .maxVisits = 300});
     run(*search);
     ASSERT_NE(childAt(*search, "pass"), nullptr);
-    EXPECT_EQ(childAt(*search, "pass")->nnOutput != nullptr, conservativePass);
+    EXPECT_EQ(read(childAt(*search, "pass")).output != nullptr, conservativePass);
   }
 }
 
@@ -173,7 +173,7 @@ TEST_F(SearchTest, ClearsTheTreeOnlyWhenItNoLongerHolds) {
     const auto search =
         searched(PlayedGame(Board(3, 3)),
                  {.rootFpuLossProp = -1, .conservativePass = true, .playoutDoublingAdvantage = 1, .maxVisits = 300});
-    ASSERT_EQ(search->getRootNode()->numChildren(), 10);
+    ASSERT_EQ(search->getChildren(*search->getRootNode()).size(), 10U);
     c.change(*search);
     EXPECT_EQ(search->getRootVisits() > 0, c.keepsTree) << &c - cases;
   }
@@ -209,15 +209,15 @@ TEST_F(SearchTest, AvoidsMovesDownToTheirDepth) {
   avoid[Location::ofString("C3", empty.board)] = 0;
   search->setAvoidMoveUntilByLoc(avoid, avoid);
   run(*search);
-  ASSERT_EQ(search->getRootNode()->numChildren(), 1);
-  EXPECT_GT(childAt(*search, "C3")->numChildren(), 1);
+  ASSERT_EQ(search->getChildren(*search->getRootNode()).size(), 1U);
+  EXPECT_GT(search->getChildren(*childAt(*search, "C3")).size(), 1U);
 }
 
 TEST_F(SearchTest, SearchesTheHintNearlyAsMuchAsTheFavourite) {
   const auto search = makeSearch(PlayedGame(Board(3, 1), {.komi = 0.5f}), {.maxVisits = 1000});
   search->setRootHintLoc(Location::ofString("A1", search->getRootBoard()));
   run(*search);
-  EXPECT_GT(childAt(*search, "A1")->getVisits(), 0.75 * childAt(*search, "B1")->getVisits());
+  EXPECT_GT(read(childAt(*search, "A1")).stats.visits, 0.75 * read(childAt(*search, "B1")).stats.visits);
   EXPECT_FALSE(search->getRootRawPolicy() == search->getRootNNOutput()->getPolicyProbsMaybeNoised());
 
   // A hint left over from a larger board.
@@ -240,10 +240,12 @@ TEST_F(SearchTest, DetectsAMirrorAndExpectsItToGoOn) {
   EXPECT_FALSE(AntiMirror(tooSoon.board, tooSoon.hist, P_BLACK).isActive());
 
   const auto search = searched(afterMirroring(14), {.antiMirror = true, .maxVisits = 200});
-  EXPECT_EQ(search->getRootNode()->children.front()->prevMoveLoc, Location::getCenterLoc(19, 19));
-  for (const auto& child : search->getRootNode()->children) {
-    if (child->children.empty() || child == search->getRootNode()->children.front()) continue;
-    EXPECT_EQ(child->children.front()->prevMoveLoc, Location::getMirrorLoc(child->prevMoveLoc, 19, 19));
+  const std::vector<ChildSummary> children = search->getChildren(*search->getRootNode());
+  EXPECT_EQ(children.front().move, Location::getCenterLoc(19, 19));
+  for (const ChildSummary& child : children) {
+    const std::vector<ChildSummary> answers = search->getChildren(*child.node);
+    if (answers.empty() || child.node == children.front().node) continue;
+    EXPECT_EQ(answers.front().move, Location::getMirrorLoc(child.move, 19, 19));
   }
 }
 
@@ -256,9 +258,8 @@ TEST_F(SearchTest, ValueBiasEntriesHoldWhatTheirNodesContributed) {
 
   std::map<const SubtreeValueBiasEntry*, double> contributed;
   TreeSurgery::forEachNode(*search, [&](const SearchNode& node) {
-    if (node.subtreeValueBiasTableEntry) {
-      contributed[node.subtreeValueBiasTableEntry.get()] += node.lastSubtreeValueBiasDeltaSum;
-    }
+    const TreeSurgery::NodeRecord record = TreeSurgery::read(node);
+    if (record.valueBiasEntry) contributed[record.valueBiasEntry] += record.valueBiasDeltaSum;
   });
   EXPECT_GT(contributed.size(), 100U);
   for (const auto& [entry, deltaSum] : contributed) EXPECT_NEAR(entry->deltaUtilitySum, deltaSum, 1e-9);
@@ -271,7 +272,7 @@ TEST_F(SearchTest, ASearchOnManyThreadsFirstDropsTheValueBiasEntriesOfNoNode) {
   const auto expectOnlyHeldEntries = [&search](const std::string& after) {
     std::set<const SubtreeValueBiasEntry*> held;
     TreeSurgery::forEachNode(*search, [&held](const SearchNode& node) {
-      if (node.subtreeValueBiasTableEntry) held.insert(node.subtreeValueBiasTableEntry.get());
+      if (const auto* entry = TreeSurgery::read(node).valueBiasEntry) held.insert(entry);
     });
     EXPECT_GT(held.size(), 100U) << after;
     EXPECT_EQ(TreeSurgery::numValueBiasEntries(*search), held.size()) << after;
@@ -311,9 +312,8 @@ TEST_F(SearchTest, GrowsTheChildrenByAQuarterAtATime) {
   std::vector<size_t> capacities;
   for (int i = 0; i < 12; i++) {
     TreeSurgery::addChild(root, Location::getLoc(i % 7, i / 7, 7));
-    if (capacities.empty() || capacities.back() != root.children.capacity()) {
-      capacities.push_back(root.children.capacity());
-    }
+    const size_t capacity = TreeSurgery::read(root).childrenCapacity;
+    if (capacities.empty() || capacities.back() != capacity) capacities.push_back(capacity);
   }
   EXPECT_THAT(capacities, testing::ElementsAre(1U, 2U, 3U, 4U, 6U, 8U, 11U, 14U));
 }
@@ -378,8 +378,8 @@ TEST_F(SearchTest, GivesAKeptTreeValueBiasEntriesOnceTheyAreOn) {
   const auto search = searched(PlayedGame(Board(5, 5)), params);
   std::map<const SearchNode*, int64_t> visitsBefore;
   TreeSurgery::forEachNode(*search, [&](const SearchNode& node) {
-    EXPECT_FALSE(node.subtreeValueBiasTableEntry);
-    visitsBefore[&node] = node.getVisits();
+    EXPECT_FALSE(TreeSurgery::read(node).valueBiasEntry);
+    visitsBefore[&node] = TreeSurgery::read(node).stats.visits;
   });
 
   changeParams(*search, [](SearchParams& changed) {
@@ -389,10 +389,11 @@ TEST_F(SearchTest, GivesAKeptTreeValueBiasEntriesOnceTheyAreOn) {
   run(*search);
   int numEnteredAgain = 0;
   TreeSurgery::forEachNode(*search, [&](const SearchNode& node) {
-    EXPECT_EQ(node.hasSubtreeValueBiasTableEntry, node.subtreeValueBiasTableEntry != nullptr);
-    const bool enteredInSecondSearch = !visitsBefore.contains(&node) || node.getVisits() > visitsBefore[&node];
-    if (node.parent && node.parent->prevMoveLoc != Board::NULL_LOC && enteredInSecondSearch) {
-      EXPECT_TRUE(node.subtreeValueBiasTableEntry);
+    const TreeSurgery::NodeRecord record = TreeSurgery::read(node);
+    EXPECT_EQ(record.valueBiasEntryFlagged, record.valueBiasEntry != nullptr);
+    const bool enteredInSecondSearch = !visitsBefore.contains(&node) || record.stats.visits > visitsBefore[&node];
+    if (record.parent && read(record.parent).move != Board::NULL_LOC && enteredInSecondSearch) {
+      EXPECT_TRUE(record.valueBiasEntry);
       numEnteredAgain += visitsBefore.contains(&node);
     }
   });
@@ -427,12 +428,13 @@ TEST_F(SearchTest, WalksAndDestroysAVeryDeepTree) {
   SearchNode* node = &TreeSurgery::root(*search);
   for (int depth = 0; depth < DEPTH; depth++) {
     node = &TreeSurgery::addChild(*node, Board::PASS_LOC);
-    TreeSurgery::setOutput(*node, node->parent->nnOutput);
-    TreeSurgery::setStats(*node, node->parent->getStats());
+    const TreeSurgery::NodeRecord parent = read(read(node).parent);
+    TreeSurgery::setOutput(*node, parent.output);
+    TreeSurgery::setStats(*node, parent.stats);
   }
 
   search->beginSearch(false);
-  EXPECT_EQ(search->getRootNode()->getStats().weightSum, DEPTH + 1);
+  EXPECT_EQ(read(search->getRootNode()).stats.weightSum, DEPTH + 1);
   EXPECT_NEAR(search->getAverageTreeOwnership(0)[0], search->getRootNNOutput()->whiteOwnerMap->atXY(0, 0), 1e-6);
   EXPECT_TRUE(search->makeMove(Board::PASS_LOC, P_BLACK));
   search->clearSearch();

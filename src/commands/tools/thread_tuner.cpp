@@ -153,9 +153,10 @@ SearchParams ThreadTuner::paramsFor(int numThreads, int64_t visits) const {
 
 void ThreadTuner::warmUpEvaluator(Rand& seedRand) {
   const Board board(sgf_.xSize, sgf_.ySize);
-  Search search(paramsFor(1, WARM_UP_VISITS), *nnEval_, std::to_string(seedRand.nextUInt64()));
-  search.setPosition(P_BLACK, board, BoardHistory(board, P_BLACK, Rules(), 0));
-  search.runWholeSearch(P_BLACK, logger_);
+  const std::unique_ptr<Search> search =
+      Search::create(paramsFor(1, WARM_UP_VISITS), *nnEval_, std::to_string(seedRand.nextUInt64()));
+  search->setPosition(P_BLACK, board, BoardHistory(board, P_BLACK, Rules(), 0));
+  search->runWholeSearch(P_BLACK, logger_);
 }
 
 // One server thread for each search thread, as the gtp engine has by default.

@@ -46,14 +46,14 @@ void printBoardAndTree(const Search& search, const TreePrintOptions& options = {
 }
 
 bool hasSuicideRootMoves(const Search& search) {
-  return std::ranges::any_of(search.getRootNode()->children, [&](const auto& child) {
-    return search.getRootBoard().isSuicide(child->prevMoveLoc, search.getRootPla());
+  return std::ranges::any_of(search.getChildren(*search.getRootNode()), [&](const ChildSummary& child) {
+    return search.getRootBoard().isSuicide(child.move, search.getRootPla());
   });
 }
 
 bool hasPassAliveRootMoves(const Search& search) {
-  return std::ranges::any_of(search.getRootNode()->children, [&](const auto& child) {
-    return search.getRootSafeArea()[child->prevMoveLoc] != C_EMPTY;
+  return std::ranges::any_of(search.getChildren(*search.getRootNode()), [&](const ChildSummary& child) {
+    return search.getRootSafeArea()[child.move] != C_EMPTY;
   });
 }
 
@@ -90,15 +90,15 @@ void printPolicyAfterNoise(const SearchParams& params, Rand& rand, int xSize, in
 
 void checkMoveChoice(Logger& logger) {
   const auto nnEval = makeRandomEvaluator(logger);
-  Search search({.maxVisits = 100}, *nnEval, SEARCH_SEED);
-  searchPosition(search, diagramPosition(OPENING, P_BLACK), logger);
-  printTree(search);
+  const std::unique_ptr<Search> search = Search::create({.maxVisits = 100}, *nnEval, SEARCH_SEED);
+  searchPosition(*search, diagramPosition(OPENING, P_BLACK), logger);
+  printTree(*search);
 
   // The move is chosen again from the same tree.
   const auto changeParams = [&](const std::function<void(SearchParams&)>& change) {
-    SearchParams params = search.getParams();
+    SearchParams params = search->getParams();
     change(params);
-    search.setParamsNoClearing(params);
+    search->setParamsNoClearing(params);
   };
   const auto printAt = [&](const char* title, double temperature, double earlyTemperature) {
     std::cout << title << "\n";
@@ -106,7 +106,7 @@ void checkMoveChoice(Logger& logger) {
       params.chosenMoveTemperature = temperature;
       params.chosenMoveTemperatureEarly = earlyTemperature;
     });
-    printChosenMoveHistogram(search);
+    printChosenMoveHistogram(*search);
   };
   printAt("Chosen moves at temperature 0", 0.0, 0.0);
   printAt("Chosen moves at temperature 1 but early temperature 0, when it's perfectly early", 1.0, 0.0);
@@ -114,7 +114,7 @@ void checkMoveChoice(Logger& logger) {
 
   // Pretend that exactly one half-life has passed, which is counted in moves on a 19x19 board.
   constexpr int TURN = 16;
-  TreeSurgery::resizeRootMoveHistory(search, TURN);
+  TreeSurgery::resizeRootMoveHistory(*search, TURN);
   changeParams([&](SearchParams& params) { params.chosenMoveTemperatureHalflife = TURN * 19.0 / OPENING.xSize; });
   printAt("Chosen moves at some intermediate temperature", 1.0, 0.0);
   std::cout << "\n";
@@ -122,34 +122,35 @@ void checkMoveChoice(Logger& logger) {
 
 void checkTreeReuse(Logger& logger) {
   const auto nnEval = makeRandomEvaluator(logger);
-  Search search({.maxVisits = 50}, *nnEval, SEARCH_SEED);
+  const std::unique_ptr<Search> search = Search::create({.maxVisits = 50}, *nnEval, SEARCH_SEED);
 
   std::cout << "First perform a basic search.\n";
-  searchPosition(search, diagramPosition(TWO_LIVING_GROUPS, P_BLACK), logger);
-  TestCommon::assertThat(search.getRootNode()->numChildren() > 1, "search->rootNode->numChildren > 1");
-  const Loc move = search.getRootNode()->children[1]->prevMoveLoc;
-  printBoardAndTree(search);
-  printTree(search, {.branch = {move}});
+  searchPosition(*search, diagramPosition(TWO_LIVING_GROUPS, P_BLACK), logger);
+  const std::vector<ChildSummary> children = search->getChildren(*search->getRootNode());
+  TestCommon::assertThat(children.size() > 1, "search->rootNode->numChildren > 1");
+  const Loc move = children[1].move;
+  printBoardAndTree(*search);
+  printTree(*search, {.branch = {move}});
 
   std::cout << "\nNext, make a move, and with no search, print the tree.\n";
-  search.makeMove(move, P_BLACK);
-  printBoardAndTree(search);
+  search->makeMove(move, P_BLACK);
+  printBoardAndTree(*search);
 
   std::cout << "\nThen continue the search to complete 50 visits.\n";
-  search.runWholeSearch(P_WHITE, logger);
-  printTree(search);
+  search->runWholeSearch(P_WHITE, logger);
+  printTree(*search);
   std::cout << "\n\n";
 }
 
 void checkPruningOfFreshRoot(Logger& logger, const GamePosition& position, const SearchParams& params) {
   const auto nnEval = makeRandomEvaluator(logger, {.seedSuffix = "seed1"});
-  Search search(params, *nnEval, ENDGAME_SEARCH_SEED);
-  searchPosition(search, position, logger);
-  printBoardAndTree(search);
+  const std::unique_ptr<Search> search = Search::create(params, *nnEval, ENDGAME_SEARCH_SEED);
+  searchPosition(*search, position, logger);
+  printBoardAndTree(*search);
   if (params.rootPruneUselessMoves) {
-    testAssert(!hasSuicideRootMoves(search));
+    testAssert(!hasSuicideRootMoves(*search));
   } else {
-    testAssert(hasSuicideRootMoves(search));
+    testAssert(hasSuicideRootMoves(*search));
   }
   std::cout << "\n";
 }
@@ -157,27 +158,27 @@ void checkPruningOfFreshRoot(Logger& logger, const GamePosition& position, const
 void checkPruningOfKeptRoot(Logger& logger, const GamePosition& position, const SearchParams& params) {
   std::cout << "Searching on the opponent, the move before\n";
   const auto nnEval = makeRandomEvaluator(logger, {.seedSuffix = "seed1b"});
-  Search search(params, *nnEval, ENDGAME_SEARCH_SEED);
-  searchPosition(search, position, logger);
-  printBoardAndTree(search);
-  printTree(search, {.branch = {Board::PASS_LOC}});
+  const std::unique_ptr<Search> search = Search::create(params, *nnEval, ENDGAME_SEARCH_SEED);
+  searchPosition(*search, position, logger);
+  printBoardAndTree(*search);
+  printTree(*search, {.branch = {Board::PASS_LOC}});
 
   std::cout << "\nNow play forward the pass. The tree should still have useless suicides and also other moves in it\n";
-  search.makeMove(Board::PASS_LOC, P_WHITE);
-  testAssert(search.getRootNode() != nullptr);
-  testAssert(hasSuicideRootMoves(search));
-  testAssert(hasPassAliveRootMoves(search));
-  printBoardAndTree(search);
+  search->makeMove(Board::PASS_LOC, P_WHITE);
+  testAssert(search->getRootNode() != nullptr);
+  testAssert(hasSuicideRootMoves(*search));
+  testAssert(hasPassAliveRootMoves(*search));
+  printBoardAndTree(*search);
 
   std::cout << "\nBut the moment we begin a search, it should no longer.\n";
-  search.beginSearch(/*pondering=*/false);
-  testAssert(!hasSuicideRootMoves(search));
-  testAssert(!hasPassAliveRootMoves(search));
-  printBoardAndTree(search);
+  search->beginSearch(/*pondering=*/false);
+  testAssert(!hasSuicideRootMoves(*search));
+  testAssert(!hasPassAliveRootMoves(*search));
+  printBoardAndTree(*search);
 
   std::cout << "\nContinue searching a bit more\n";
-  search.runWholeSearch(P_BLACK, logger);
-  printBoardAndTree(search);
+  search->runWholeSearch(P_BLACK, logger);
+  printBoardAndTree(*search);
   std::cout << "\n";
 }
 
@@ -205,26 +206,26 @@ void checkNearTerminalPositions(Logger& logger) {
 
   std::cout << "First with no pruning\n";
   const auto nnEval = makeRandomEvaluator(logger, {.seedSuffix = "seed1"});
-  Search search({.dynamicScoreUtilityFactor = 0.5, .useLcbForSelection = true, .maxVisits = 400}, *nnEval,
-                ENDGAME_SEARCH_SEED);
-  searchPosition(search, diagramPosition(NEAR_TERMINAL, P_WHITE, rules), logger);
-  printBoardAndTree(search, options);
+  const std::unique_ptr<Search> search = Search::create(
+      {.dynamicScoreUtilityFactor = 0.5, .useLcbForSelection = true, .maxVisits = 400}, *nnEval, ENDGAME_SEARCH_SEED);
+  searchPosition(*search, diagramPosition(NEAR_TERMINAL, P_WHITE, rules), logger);
+  printBoardAndTree(*search, options);
 
   std::cout << "Begin search is idempotent?\n";
-  search.beginSearch(/*pondering=*/false);
-  printTree(search, options);
-  search.makeMove(Location::ofString("B1", search.getRootBoard()), P_WHITE);
-  printTree(search, options);
-  search.beginSearch(/*pondering=*/false);
-  printTree(search, options);
+  search->beginSearch(/*pondering=*/false);
+  printTree(*search, options);
+  search->makeMove(Location::ofString("B1", search->getRootBoard()), P_WHITE);
+  printTree(*search, options);
+  search->beginSearch(/*pondering=*/false);
+  printTree(*search, options);
   std::cout << "\n";
 }
 
 void checkRectangle(Logger& logger) {
   const auto nnEval = makeRandomEvaluator(logger, {.nnXLen = TALL.xSize, .nnYLen = TALL.ySize});
-  Search search({.maxVisits = 100}, *nnEval, SEARCH_SEED);
-  searchPosition(search, diagramPosition(TALL, P_BLACK), logger);
-  printBoardAndTree(search);
+  const std::unique_ptr<Search> search = Search::create({.maxVisits = 100}, *nnEval, SEARCH_SEED);
+  searchPosition(*search, diagramPosition(TALL, P_BLACK), logger);
+  printBoardAndTree(*search);
   std::cout << "\n";
 }
 
@@ -238,12 +239,12 @@ void showDirichletNoise(Logger&) {
 void checkPastGameEnd(Logger& logger) {
   const auto nnEval = makeRandomEvaluator(logger, {.nnXLen = 7, .nnYLen = 7});
   const SearchParams params = {.maxVisits = 200};
-  Search moved(params, *nnEval, SEARCH_SEED);
-  Search movedWithTree(params, *nnEval, SEARCH_SEED);
-  Search setAfresh(params, *nnEval, SEARCH_SEED);
-  const std::array searches = {std::pair(&moved, "Search made move"),
-                               std::pair(&movedWithTree, "Search made move (carrying tree over)"),
-                               std::pair(&setAfresh, "Position was set")};
+  const std::unique_ptr<Search> moved = Search::create(params, *nnEval, SEARCH_SEED);
+  const std::unique_ptr<Search> movedWithTree = Search::create(params, *nnEval, SEARCH_SEED);
+  const std::unique_ptr<Search> setAfresh = Search::create(params, *nnEval, SEARCH_SEED);
+  const std::array searches = {std::pair(moved.get(), "Search made move"),
+                               std::pair(movedWithTree.get(), "Search made move (carrying tree over)"),
+                               std::pair(setAfresh.get(), "Position was set")};
 
   GamePosition position = diagramPosition(LAST_KO, P_WHITE);
   for (const auto& [search, title] : searches) setPosition(*search, position);
@@ -252,9 +253,9 @@ void checkPastGameEnd(Logger& logger) {
     const Player pla = position.pla;
     const Loc loc = playVertex(position, vertex);
     position.board.checkConsistency();
-    moved.makeMove(loc, pla);
-    movedWithTree.makeMove(loc, pla);
-    setPosition(setAfresh, position);
+    moved->makeMove(loc, pla);
+    movedWithTree->makeMove(loc, pla);
+    setPosition(*setAfresh, position);
   };
   const auto searchAndPrint = [&](const char* titleSuffix) {
     for (const auto& [search, title] : searches) search->runWholeSearch(position.pla, logger);
@@ -267,7 +268,7 @@ void checkPastGameEnd(Logger& logger) {
 
   play("C7");
   play("pass");
-  movedWithTree.runWholeSearch(P_WHITE, logger);
+  movedWithTree->runWholeSearch(P_WHITE, logger);
   play("pass");
   searchAndPrint(" after gameover");
 
@@ -280,16 +281,17 @@ void checkPastGameEnd(Logger& logger) {
 // Black moves three times running, so every search starts by discarding the tree that the move has kept.
 void checkValueBias(Logger& logger) {
   const auto nnEval = makeRandomEvaluator(logger, {.nnXLen = 7, .nnYLen = 7});
-  Search search({.subtreeValueBiasFactor = 0.5, .maxVisits = 500}, *nnEval, SEARCH_SEED);
-  setPosition(search, diagramPosition(VALUE_BIAS, P_BLACK));
+  const std::unique_ptr<Search> search =
+      Search::create({.subtreeValueBiasFactor = 0.5, .maxVisits = 500}, *nnEval, SEARCH_SEED);
+  setPosition(*search, diagramPosition(VALUE_BIAS, P_BLACK));
   for (int i = 0; i < 3; i++) {
     if (i > 0) std::cout << "Searching again\n";
-    search.runWholeSearch(P_BLACK, logger);
-    printBoardAndTree(search);
+    search->runWholeSearch(P_BLACK, logger);
+    printBoardAndTree(*search);
 
     std::cout << "Making move\n";
-    search.makeMove(search.getChosenMoveLoc(), P_BLACK);
-    printBoardAndTree(search);
+    search->makeMove(search->getChosenMoveLoc(), P_BLACK);
+    printBoardAndTree(*search);
   }
   std::cout << "\n";
 }
@@ -302,14 +304,15 @@ void printAnalysisJson(Logger& logger, const Board& board, AnalysisJsonOptions o
   options.includePolicy = true;
 
   const auto nnEval = makeRandomEvaluator(logger, {.nnXLen = 9, .nnYLen = 9});
-  Search search({.subtreeValueBiasFactor = 0.5, .maxVisits = 10}, *nnEval, SEARCH_SEED);
-  search.setAlwaysIncludeOwnerMap(options.includeOwnership);
+  const std::unique_ptr<Search> search =
+      Search::create({.subtreeValueBiasFactor = 0.5, .maxVisits = 10}, *nnEval, SEARCH_SEED);
+  search->setAlwaysIncludeOwnerMap(options.includeOwnership);
   const GamePosition position = GamePosition::startingAt(board, P_BLACK, Rules());
-  searchPosition(search, position, logger);
-  printTree(search);
+  searchPosition(*search, position, logger);
+  printTree(*search);
 
   nlohmann::json json;
-  const bool suc = search.getAnalysisJson(position.board, position.hist, options, json);
+  const bool suc = search->getAnalysisJson(position.board, position.hist, options, json);
   testAssert(suc);
   std::cout << json << std::endl;
 }

@@ -38,10 +38,10 @@ void runOwnershipTests(const std::string& configFile, const std::string& modelFi
   const auto nnEval = Setup::initializeNNEvaluator(
       {.name = modelFile, .file = modelFile}, cfg, logger, seedRand,
       {.expectedConcurrentEvals = params.numSearchThreads, .defaultNNXLen = NN_LEN, .defaultNNYLen = NN_LEN});
-  Search search(params, *nnEval, std::to_string(seedRand.nextUInt64()));
+  const std::unique_ptr<Search> search = Search::create(params, *nnEval, std::to_string(seedRand.nextUInt64()));
 
   for (const BoardDiagram& diagram : OwnershipData::POSITIONS) {
     const Board board = diagram.parse();
-    for (const Rules& rules : ruleSets) printOwnershipGrid(search, logger, board, rules);
+    for (const Rules& rules : ruleSets) printOwnershipGrid(*search, logger, board, rules);
   }
 }

@@ -85,13 +85,14 @@ void runAdvantageWithPondering(const V8Harness& harness) {
   printBanner("Testing PDA + pondering, p200 v400");
   const GamePosition start = diagramPosition(ADVANTAGE, P_WHITE);
   for (const AdvantageData::Scenario& scenario : AdvantageData::SCENARIOS) {
-    Search search(advantageParams(scenario.advantagePla), harness.nnEval, "autoSearchRandSeed3");
-    applyChange(search, Change::START_OVER, start);
+    const std::unique_ptr<Search> search =
+        Search::create(advantageParams(scenario.advantagePla), harness.nnEval, "autoSearchRandSeed3");
+    applyChange(*search, Change::START_OVER, start);
     for (const AdvantageData::Step& step : scenario.steps) {
       std::cout << step.line << std::endl;
-      applyChange(search, step.change, start);
-      search.runWholeSearch(step.pla, harness.logger, step.mode == AdvantageData::PONDER);
-      printSearchSummary(search);
+      applyChange(*search, step.change, start);
+      search->runWholeSearch(step.pla, harness.logger, step.mode == AdvantageData::PONDER);
+      printSearchSummary(*search);
     }
   }
   clearCacheAndStats(harness.nnEval);

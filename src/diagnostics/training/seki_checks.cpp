@@ -68,10 +68,10 @@ void runSekiTrainWriteTests(const std::string& modelFile) {
 
   const std::string separator(62, '=');
   std::cout << separator << "\nAlso testing status logic inference!" << std::endl;
-  Search bot(SearchParams(), *harness.nnEval, "test statuses");
-  printSekiOwnershipAndStatus(&bot, STATUS_BOARD_A, "tromp-taylor", P_BLACK, harness.logger);
-  printSekiOwnershipAndStatus(&bot, STATUS_BOARD_A, "tromp-taylor", P_WHITE, harness.logger);
-  printSekiOwnershipAndStatus(&bot, STATUS_BOARD_B, "tromp-taylor", P_WHITE, harness.logger);
-  printSekiOwnershipAndStatus(&bot, STATUS_BOARD_B, "japanese", P_WHITE, harness.logger);
+  const std::unique_ptr<Search> bot = Search::create(SearchParams(), *harness.nnEval, "test statuses");
+  printSekiOwnershipAndStatus(bot.get(), STATUS_BOARD_A, "tromp-taylor", P_BLACK, harness.logger);
+  printSekiOwnershipAndStatus(bot.get(), STATUS_BOARD_A, "tromp-taylor", P_WHITE, harness.logger);
+  printSekiOwnershipAndStatus(bot.get(), STATUS_BOARD_B, "tromp-taylor", P_WHITE, harness.logger);
+  printSekiOwnershipAndStatus(bot.get(), STATUS_BOARD_B, "japanese", P_WHITE, harness.logger);
   std::cout << separator << std::endl;
 }

@@ -112,16 +112,16 @@ TEST(SearchPositionForRootValues, ScalesTheLimitsOfOneSearchAndPlaysOnlyLegalMov
   Logger logger;
   Rand rand("position search");
   const auto nnEval = loadMiningEvaluator("/dev/null", cfg, logger, rand, {.mode = Setup::MODE_ANALYSIS});
-  Search search(loadMiningParams(cfg), *nnEval, "position search");
+  const std::unique_ptr<Search> search = Search::create(loadMiningParams(cfg), *nnEval, "position search");
   const GamePosition start = GamePosition::startingAt(Board(7, 7), P_BLACK, Rules());
   const Loc move = Location::ofString("D4", start.board);
 
-  EXPECT_TRUE(searchPositionForRootValues(search, logger, start, {.factor = 0.04}));
-  EXPECT_EQ(search.getRootVisits(), 5);
-  EXPECT_TRUE(searchPositionForRootValues(search, logger, start, {.afterMove = move}));
-  EXPECT_EQ(search.getRootVisits(), 100);
-  EXPECT_EQ(search.getRootBoard().colors[move], C_BLACK);
-  EXPECT_FALSE(searchPositionForRootValues(search, logger, start.after(move), {.afterMove = move}));
+  EXPECT_TRUE(searchPositionForRootValues(*search, logger, start, {.factor = 0.04}));
+  EXPECT_EQ(search->getRootVisits(), 5);
+  EXPECT_TRUE(searchPositionForRootValues(*search, logger, start, {.afterMove = move}));
+  EXPECT_EQ(search->getRootVisits(), 100);
+  EXPECT_EQ(search->getRootBoard().colors[move], C_BLACK);
+  EXPECT_FALSE(searchPositionForRootValues(*search, logger, start.after(move), {.afterMove = move}));
 }
 
 }  // namespace

@@ -124,11 +124,11 @@ void MiningRun::logDataMineProgress() const {
 
 void MiningRun::runWorker() {
   Rand rand;
-  Search search(params_, nnEval_, Global::uint64ToString(rand.nextUInt64()));
+  const std::unique_ptr<Search> search = Search::create(params_, nnEval_, Global::uint64ToString(rand.nextUInt64()));
   if (options_.mode == MiningOptions::Mode::Game) {
-    dataMineGameModeWorker(search, rand);
+    dataMineGameModeWorker(*search, rand);
   } else {
-    dataMineTreeModeWorker(search, rand);
+    dataMineTreeModeWorker(*search, rand);
   }
   // After a stop, the reader may be waiting for room that nobody will make.
   closeQueues();

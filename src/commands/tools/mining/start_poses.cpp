@@ -110,19 +110,19 @@ void trySamples(const Selection& selection, const std::string& modelFile, const 
   const auto nnEval = loadMiningEvaluator(
       modelFile, cfg, logger, rand, {.mode = Setup::MODE_ANALYSIS, .expectedConcurrentEvals = params.numSearchThreads});
   const SampleList samples(selection.files, [&](const std::string& message) { logger.write(message); });
-  Search search(params, *nnEval, Global::uint64ToString(rand.nextUInt64()));
+  const std::unique_ptr<Search> search = Search::create(params, *nnEval, Global::uint64ToString(rand.nextUInt64()));
 
   for (size_t i = 0; i < samples.size(); i++) {
     const Sgf::PositionSample sample = samples[i];
     if (sample.weight < selection.minWeight) continue;
     GamePosition position = setUp(sample, PlayUtils::genRandomRules(rand));
-    makeKomiEven(search, logger, position, rand);
-    searchPositionForRootValues(search, logger, position);
+    makeKomiEven(*search, logger, position, rand);
+    searchPositionForRootValues(*search, logger, position);
 
     std::cout << "Searching startpos: \nWeight: " << sample.weight << "\n"
-              << search.getRootHist().rules.toString() << "\n";
-    printBoardAndTree(search);
-    if (sample.hintLoc != Board::NULL_LOC) tryHint(sample.hintLoc, position, search, logger);
+              << search->getRootHist().rules.toString() << "\n";
+    printBoardAndTree(*search);
+    if (sample.hintLoc != Board::NULL_LOC) tryHint(sample.hintLoc, position, *search, logger);
   }
 }
 
