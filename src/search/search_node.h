@@ -35,8 +35,6 @@ struct SearchNode {
   // Uses no recursion, however deep the subtree.
   ~SearchNode();
 
-  int numChildren() const { return static_cast<int>(children.size()); }
-
   // The node must be evaluated, and its mutex held.
   SearchNode& addChild(Loc move, uint32_t childLockIdx);
   // Only while no search runs. Returns how many were removed.

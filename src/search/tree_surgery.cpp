@@ -5,6 +5,7 @@
 
 namespace TreeSurgery {
 
+// Relaxed and plain: no search runs.
 NodeRecord read(const SearchNode& node) {
   NodeRecord record{.parent = node.parent,
                     .move = node.prevMoveLoc,
