@@ -2,18 +2,27 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <type_traits>
 #include <variant>
 
 #include "core/config_parser.h"
+#include "game/types.h"
 #include "play/key_range.h"
+#include "play/setup.h"
 
 // A field that holds a whole number in a double.
 template <typename Owner>
 struct WholeNumber {
   double Owner::*field;
+};
+
+// A field that holds a colour, written as a colour word.
+template <typename Owner>
+struct PlayerWord {
+  Player Owner::*field;
 };
 
 // What an absent key leaves in its field.
@@ -23,55 +32,94 @@ template <typename Owner>
 struct SameAs {  // the value of another field, as a row further up the table left it
   double Owner::*field;
 };
+// A value worked out from the rows further up and from what the whole read was given, such as a subcommand's kind.
+template <typename Owner, typename Context>
+struct Derived {
+  double (*compute)(const Owner& owner, const Context& context);
+};
 
 // Fallbacks of bool keys.
 constexpr double OFF = 0.0;
 constexpr double ON = 1.0;
 
-// One row of a table of settings, read into a field of Owner. A double holds the fallbacks of every numeric type and
-// of a bool exactly; an EnabledSetting or a string falls back only to the value it held.
-template <typename Owner>
+// One row of a table of settings, read into a field of Owner. A double holds the fallbacks of every numeric type, of a
+// bool and of a colour exactly; an EnabledSetting or a string falls back only to the value it held. Context is what a
+// Derived fallback may consult besides the owner.
+template <typename Owner, typename Context = std::monostate>
 struct SettingKey {
   const char* name;
-  std::variant<bool Owner::*, EnabledSetting Owner::*, int Owner::*, int64_t Owner::*, float Owner::*, double Owner::*,
-               std::string Owner::*, WholeNumber<Owner>>
+  std::variant<bool Owner::*, EnabledSetting Owner::*, int Owner::*, uint32_t Owner::*, int64_t Owner::*,
+               float Owner::*, double Owner::*, std::string Owner::*, WholeNumber<Owner>, PlayerWord<Owner>>
       field;
   KeyRange range = {};
-  std::variant<Required, double, Unchanged, SameAs<Owner>> fallback = Required{};
+  std::variant<Required, double, Unchanged, SameAs<Owner>, Derived<Owner, Context>> fallback = Required{};
   // Read in its place when `name` is absent.
   const char* alias = nullptr;
 };
 
+// What one read of a table is given besides the configuration.
+template <typename Context = std::monostate>
+struct SettingsRead {
+  // When the configuration holds a key followed by this, that is read in place of the key, as one bot of several
+  // reads its own keys. Empty for none.
+  std::string ownSuffix = {};
+  Context context = {};
+};
+
+namespace KeyTableDetail {
+
+// The key as it stands in the configuration: with the read's suffix, under its alias, or as it is.
+template <typename Owner, typename Context>
+std::string nameToRead(const ConfigParser& cfg, const SettingKey<Owner, Context>& key, const std::string& ownSuffix) {
+  if (!ownSuffix.empty() && cfg.contains(key.name + ownSuffix)) return key.name + ownSuffix;
+  const bool useAlias = key.alias != nullptr && !cfg.contains(key.name) && cfg.contains(key.alias);
+  return useAlias ? key.alias : key.name;
+}
+
+// The value of an absent key as its row's fallback gives it, or nothing if the key must be read after all.
+template <typename T, typename Owner, typename Context>
+std::optional<T> fallbackOf(const SettingKey<Owner, Context>& key, const T& current, const Owner& owner,
+                            const Context& context) {
+  if (std::holds_alternative<Unchanged>(key.fallback)) return current;
+  if constexpr (std::is_arithmetic_v<T>) {
+    if (const double* value = std::get_if<double>(&key.fallback)) return static_cast<T>(*value);
+    if (const SameAs<Owner>* same = std::get_if<SameAs<Owner>>(&key.fallback)) {
+      return static_cast<T>(owner.*same->field);
+    }
+    if (const Derived<Owner, Context>* derived = std::get_if<Derived<Owner, Context>>(&key.fallback)) {
+      return static_cast<T>(derived->compute(owner, context));
+    }
+  }
+  return std::nullopt;
+}
+
+}  // namespace KeyTableDetail
+
 // Reads the keys in table order, so that of several wrong keys the first in the table is reported. Only the key
-// actually read counts as used.
-template <typename Owner>
-void readSettings(const ConfigParser& cfg, std::span<const SettingKey<Owner>> keys, Owner& owner) {
-  for (const SettingKey<Owner>& key : keys) {
-    const bool useAlias = key.alias != nullptr && !cfg.contains(key.name) && cfg.contains(key.alias);
-    const std::string name = useAlias ? key.alias : key.name;
+// actually read counts as used. A colour that is no colour word is reported under the row's own name.
+template <typename Owner, typename Context>
+void readSettings(const ConfigParser& cfg, std::span<const SettingKey<Owner, Context>> keys, Owner& owner,
+                  const SettingsRead<Context>& read = {}) {
+  for (const SettingKey<Owner, Context>& key : keys) {
+    const std::string name = KeyTableDetail::nameToRead(cfg, key, read.ownSuffix);
     const bool isAbsent = !cfg.contains(name);
-    const auto assign = [&]<typename T>(T& field) {
-      if (isAbsent && std::holds_alternative<Unchanged>(key.fallback)) return;
-      if constexpr (std::is_arithmetic_v<T>) {
-        if (const double* value = std::get_if<double>(&key.fallback); isAbsent && value != nullptr) {
-          field = static_cast<T>(*value);
-          return;
-        }
-        if (const SameAs<Owner>* same = std::get_if<SameAs<Owner>>(&key.fallback); isAbsent && same != nullptr) {
-          field = static_cast<T>(owner.*same->field);
-          return;
-        }
+    const auto valueOf = [&]<typename T>(const T& current) -> T {
+      if (isAbsent) {
+        if (std::optional<T> value = KeyTableDetail::fallbackOf(key, current, owner, read.context)) return *value;
       }
-      field = readKey<T>(cfg, name, key.range);
+      return readKey<T>(cfg, name, key.range);
     };
     std::visit(
         [&](auto member) {
-          if constexpr (std::is_same_v<decltype(member), WholeNumber<Owner>>) {
-            int value = static_cast<int>(owner.*member.field);
-            assign(value);
-            owner.*member.field = value;
+          using Member = decltype(member);
+          if constexpr (std::is_same_v<Member, WholeNumber<Owner>>) {
+            owner.*member.field = valueOf(static_cast<int>(owner.*member.field));
+          } else if constexpr (std::is_same_v<Member, PlayerWord<Owner>>) {
+            const std::optional<Player> value =
+                isAbsent ? KeyTableDetail::fallbackOf(key, owner.*member.field, owner, read.context) : std::nullopt;
+            owner.*member.field = value ? *value : Setup::parsePlayer(key.name, cfg.getString(name));
           } else {
-            assign(owner.*member);
+            owner.*member = valueOf(owner.*member);
           }
         },
         key.field);
@@ -79,7 +127,18 @@ void readSettings(const ConfigParser& cfg, std::span<const SettingKey<Owner>> ke
 }
 
 // The same for a table written as an array, whose length the call need not spell out.
-template <typename Owner, size_t N>
-void readSettings(const ConfigParser& cfg, const SettingKey<Owner> (&keys)[N], Owner& owner) {
-  readSettings(cfg, std::span<const SettingKey<Owner>>(keys), owner);
+template <typename Owner, typename Context, size_t N>
+void readSettings(const ConfigParser& cfg, const SettingKey<Owner, Context> (&keys)[N], Owner& owner,
+                  const SettingsRead<Context>& read = {}) {
+  readSettings(cfg, std::span<const SettingKey<Owner, Context>>(keys), owner, read);
+}
+
+// The row of the table named `name`, or null.
+template <typename Owner, typename Context>
+const SettingKey<Owner, Context>* findSetting(std::span<const SettingKey<Owner, Context>> keys,
+                                              const std::string& name) {
+  for (const SettingKey<Owner, Context>& key : keys) {
+    if (key.name == name) return &key;
+  }
+  return nullptr;
 }

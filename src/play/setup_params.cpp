@@ -1,5 +1,5 @@
-#include <algorithm>
-#include <variant>
+#include <span>
+#include <string>
 
 #include "play/key_table.h"
 #include "play/setup.h"
@@ -15,137 +15,155 @@ constexpr int MAX_BOTS = 4096;
 constexpr double NO_COUNT_LIMIT = P::NO_VISIT_LIMIT;
 constexpr double NO_TIME_LIMIT = P::NO_TIME_LIMIT;
 constexpr double NOBODY = C_EMPTY;
-constexpr std::monostate REQUIRED;
 
-// A default that follows from the mode, or from the same bot's keys further up the table.
-using DerivedDefault = double (*)(const SearchParams& params, SetupMode mode);
+using Key = SettingKey<P, SetupMode>;
 
-template <double P::*FIELD>
-double sameAs(const SearchParams& params, SetupMode /*mode*/) {
-  return params.*FIELD;
-}
-
-double defaultRootFpuReductionMax(const SearchParams& params, SetupMode /*mode*/) {
+double defaultRootFpuReductionMax(const SearchParams& params, const SetupMode& /*mode*/) {
   return params.rootNoiseEnabled ? 0.0 : 0.1;
 }
 
-double defaultUseNonBuggyLcb(const SearchParams& /*params*/, SetupMode mode) {
+double defaultUseNonBuggyLcb(const SearchParams& /*params*/, const SetupMode& mode) {
   return mode == MODE_SELFPLAY || mode == MODE_TINY_NN ? OFF : ON;
 }
 
-struct SearchKey {
-  const char* name;
-  std::variant<double P::*, float P::*, int P::*, uint32_t P::*, int64_t P::*, bool P::*, Player P::*> field;
-  std::variant<double, DerivedDefault, std::monostate> fallback;
-  KeyRange range = {};
-};
-
 // In reading order, which decides the key that is reported when several are wrong.
-constexpr SearchKey SEARCH_KEYS[] = {
-    {"maxPlayouts", &P::maxPlayouts, NO_COUNT_LIMIT, {1.0, NO_COUNT_LIMIT}},
-    {"maxVisits", &P::maxVisits, NO_COUNT_LIMIT, {1.0, NO_COUNT_LIMIT}},
-    {"maxTime", &P::maxTime, NO_TIME_LIMIT, {0.0, NO_TIME_LIMIT}},
-    {"maxPlayoutsPondering", &P::maxPlayoutsPondering, NO_COUNT_LIMIT, {1.0, NO_COUNT_LIMIT}},
-    {"maxVisitsPondering", &P::maxVisitsPondering, NO_COUNT_LIMIT, {1.0, NO_COUNT_LIMIT}},
-    {"maxTimePondering", &P::maxTimePondering, NO_TIME_LIMIT, {0.0, NO_TIME_LIMIT}},
-    {"lagBuffer", &P::lagBuffer, 0.0, {0.0, 3600.0}},
-    {"searchFactorAfterOnePass", &P::searchFactorAfterOnePass, 1.0, {0.0, 1.0}},
-    {"searchFactorAfterTwoPass", &P::searchFactorAfterTwoPass, 1.0, {0.0, 1.0}},
-    {"numSearchThreads", &P::numSearchThreads, REQUIRED, {1.0, Setup::MAX_SEARCH_THREADS}},
-    {"winLossUtilityFactor", &P::winLossUtilityFactor, 1.0, {0.0, 1.0}},
-    {"staticScoreUtilityFactor", &P::staticScoreUtilityFactor, 0.1, {0.0, 1.0}},
-    {"dynamicScoreUtilityFactor", &P::dynamicScoreUtilityFactor, 0.3, {0.0, 1.0}},
-    {"noResultUtilityForWhite", &P::noResultUtilityForWhite, 0.0, {-1.0, 1.0}},
-    {"drawEquivalentWinsForWhite", &P::drawEquivalentWinsForWhite, 0.5, {0.0, 1.0}},
-    {"dynamicScoreCenterZeroWeight", &P::dynamicScoreCenterZeroWeight, 0.2, {0.0, 1.0}},
-    {"dynamicScoreCenterScale", &P::dynamicScoreCenterScale, 0.75, {0.2, 5.0}},
-    {"cpuctExploration", &P::cpuctExploration, 0.9, {0.0, 10.0}},
-    {"cpuctExplorationLog", &P::cpuctExplorationLog, 0.4, {0.0, 10.0}},
-    {"cpuctExplorationBase", &P::cpuctExplorationBase, 500.0, {10.0, 100000.0}},
-    {"cpuctUtilityStdevPrior", &P::cpuctUtilityStdevPrior, 0.25, {0.0, 10.0}},
-    {"cpuctUtilityStdevPriorWeight", &P::cpuctUtilityStdevPriorWeight, 1.0, {0.0, 100.0}},
-    {"cpuctUtilityStdevScale", &P::cpuctUtilityStdevScale, 0.0, {0.0, 1.0}},
-    {"fpuReductionMax", &P::fpuReductionMax, 0.2, {0.0, 2.0}},
-    {"fpuLossProp", &P::fpuLossProp, 0.0, {0.0, 1.0}},
-    {"fpuParentWeight", &P::fpuParentWeight, 0.0, {0.0, 1.0}},
-    {"valueWeightExponent", &P::valueWeightExponent, 0.5, {0.0, 1.0}},
-    {"useNoisePruning", &P::useNoisePruning, OFF},
-    {"noisePruneUtilityScale", &P::noisePruneUtilityScale, 0.15, {0.001, 10.0}},
-    {"noisePruningCap", &P::noisePruningCap, 1e50, {0.0, 1e50}},
-    {"useUncertainty", &P::useUncertainty, OFF},
-    {"uncertaintyCoeff", &P::uncertaintyCoeff, 0.4, {0.0001, 1.0}},
-    {"uncertaintyExponent", &P::uncertaintyExponent, 0.5, {0.0, 2.0}},
-    {"uncertaintyMaxWeight", &P::uncertaintyMaxWeight, 8.0, {1.0, 100.0}},
-    {"rootNoiseEnabled", &P::rootNoiseEnabled, OFF},
-    {"rootDirichletNoiseTotalConcentration", &P::rootDirichletNoiseTotalConcentration, 10.83, {0.001, 10000.0}},
-    {"rootDirichletNoiseWeight", &P::rootDirichletNoiseWeight, 0.25, {0.0, 1.0}},
-    {"rootPolicyTemperature", &P::rootPolicyTemperature, 1.0, {0.01, 100.0}},
-    {"rootPolicyTemperatureEarly", &P::rootPolicyTemperatureEarly, sameAs<&P::rootPolicyTemperature>, {0.01, 100.0}},
-    {"rootFpuReductionMax", &P::rootFpuReductionMax, defaultRootFpuReductionMax, {0.0, 2.0}},
-    {"rootFpuLossProp", &P::rootFpuLossProp, sameAs<&P::fpuLossProp>, {0.0, 1.0}},
-    {"rootNumSymmetriesToSample", &P::rootNumSymmetriesToSample, 1.0, {1.0, 8.0}},
-    {"rootDesiredPerChildVisitsCoeff", &P::rootDesiredPerChildVisitsCoeff, 0.0, {0.0, 100.0}},
-    {"chosenMoveTemperature", &P::chosenMoveTemperature, 0.1, {0.0, 5.0}},
-    {"chosenMoveTemperatureEarly", &P::chosenMoveTemperatureEarly, 0.5, {0.0, 5.0}},
-    {"chosenMoveTemperatureHalflife", &P::chosenMoveTemperatureHalflife, 19.0, {0.1, 100000.0}},
-    {"chosenMoveSubtract", &P::chosenMoveSubtract, 0.0, {0.0, 1e10}},
-    {"chosenMovePrune", &P::chosenMovePrune, 1.0, {0.0, 1e10}},
-    {"useLcbForSelection", &P::useLcbForSelection, ON},
-    {"lcbStdevs", &P::lcbStdevs, 5.0, {1.0, 12.0}},
-    {"minVisitPropForLCB", &P::minVisitPropForLCB, 0.15, {0.0, 1.0}},
-    {"useNonBuggyLcb", &P::useNonBuggyLcb, defaultUseNonBuggyLcb},
-    {"rootEndingBonusPoints", &P::rootEndingBonusPoints, 0.5, {-1.0, 1.0}},
-    {"rootPruneUselessMoves", &P::rootPruneUselessMoves, ON},
-    {"conservativePass", &P::conservativePass, OFF},
-    {"fillDameBeforePass", &P::fillDameBeforePass, OFF},
-    {"wideRootNoise", &P::wideRootNoise, 0.0, {0.0, 5.0}},
-    {"playoutDoublingAdvantage", &P::playoutDoublingAdvantage, 0.0, {-3.0, 3.0}},
-    {"playoutDoublingAdvantagePla", &P::playoutDoublingAdvantagePla, NOBODY},
-    {"nnPolicyTemperature", &P::nnPolicyTemperature, 1.0, {0.01, 5.0}},
-    {"antiMirror", &P::antiMirror, OFF},
-    {"subtreeValueBiasFactor", &P::subtreeValueBiasFactor, 0.35, {0.0, 1.0}},
-    {"subtreeValueBiasFreeProp", &P::subtreeValueBiasFreeProp, 0.8, {0.0, 1.0}},
-    {"subtreeValueBiasWeightExponent", &P::subtreeValueBiasWeightExponent, 0.8, {0.0, 1.0}},
-    {"mutexPoolSize", &P::mutexPoolSize, 16384.0, {1.0, 16777216.0}},
-    {"numVirtualLossesPerThread", &P::numVirtualLossesPerThread, 1.0, {0.01, 1000.0}},
-    {"treeReuseCarryOverTimeFactor", &P::treeReuseCarryOverTimeFactor, 0.0, {0.0, 1.0}},
-    {"overallocateTimeFactor", &P::overallocateTimeFactor, 1.0, {0.01, 100.0}},
-    {"midgameTimeFactor", &P::midgameTimeFactor, 1.0, {0.01, 100.0}},
-    {"midgameTurnPeakTime", &P::midgameTurnPeakTime, 130.0, {0.0, 1000.0}},
-    {"endgameTurnTimeDecay", &P::endgameTurnTimeDecay, 100.0, {0.0, 1000.0}},
-    {"obviousMovesTimeFactor", &P::obviousMovesTimeFactor, 1.0, {0.01, 1.0}},
-    {"obviousMovesPolicyEntropyTolerance", &P::obviousMovesPolicyEntropyTolerance, 0.3, {0.001, 2.0}},
-    {"obviousMovesPolicySurpriseTolerance", &P::obviousMovesPolicySurpriseTolerance, 0.15, {0.001, 2.0}},
-    {"futileVisitsThreshold", &P::futileVisitsThreshold, 0.0, {0.01, 1.0}},
+constexpr Key SEARCH_KEYS[] = {
+    {.name = "maxPlayouts", .field = &P::maxPlayouts, .range = {1.0, NO_COUNT_LIMIT}, .fallback = NO_COUNT_LIMIT},
+    {.name = "maxVisits", .field = &P::maxVisits, .range = {1.0, NO_COUNT_LIMIT}, .fallback = NO_COUNT_LIMIT},
+    {.name = "maxTime", .field = &P::maxTime, .range = {0.0, NO_TIME_LIMIT}, .fallback = NO_TIME_LIMIT},
+    {.name = "maxPlayoutsPondering",
+     .field = &P::maxPlayoutsPondering,
+     .range = {1.0, NO_COUNT_LIMIT},
+     .fallback = NO_COUNT_LIMIT},
+    {.name = "maxVisitsPondering",
+     .field = &P::maxVisitsPondering,
+     .range = {1.0, NO_COUNT_LIMIT},
+     .fallback = NO_COUNT_LIMIT},
+    {.name = "maxTimePondering",
+     .field = &P::maxTimePondering,
+     .range = {0.0, NO_TIME_LIMIT},
+     .fallback = NO_TIME_LIMIT},
+    {.name = "lagBuffer", .field = &P::lagBuffer, .range = {0.0, 3600.0}, .fallback = 0.0},
+    {.name = "searchFactorAfterOnePass", .field = &P::searchFactorAfterOnePass, .range = {0.0, 1.0}, .fallback = 1.0},
+    {.name = "searchFactorAfterTwoPass", .field = &P::searchFactorAfterTwoPass, .range = {0.0, 1.0}, .fallback = 1.0},
+    {.name = "numSearchThreads", .field = &P::numSearchThreads, .range = {1.0, Setup::MAX_SEARCH_THREADS}},
+    {.name = "winLossUtilityFactor", .field = &P::winLossUtilityFactor, .range = {0.0, 1.0}, .fallback = 1.0},
+    {.name = "staticScoreUtilityFactor", .field = &P::staticScoreUtilityFactor, .range = {0.0, 1.0}, .fallback = 0.1},
+    {.name = "dynamicScoreUtilityFactor", .field = &P::dynamicScoreUtilityFactor, .range = {0.0, 1.0}, .fallback = 0.3},
+    {.name = "noResultUtilityForWhite", .field = &P::noResultUtilityForWhite, .range = {-1.0, 1.0}, .fallback = 0.0},
+    {.name = "drawEquivalentWinsForWhite",
+     .field = &P::drawEquivalentWinsForWhite,
+     .range = {0.0, 1.0},
+     .fallback = 0.5},
+    {.name = "dynamicScoreCenterZeroWeight",
+     .field = &P::dynamicScoreCenterZeroWeight,
+     .range = {0.0, 1.0},
+     .fallback = 0.2},
+    {.name = "dynamicScoreCenterScale", .field = &P::dynamicScoreCenterScale, .range = {0.2, 5.0}, .fallback = 0.75},
+    {.name = "cpuctExploration", .field = &P::cpuctExploration, .range = {0.0, 10.0}, .fallback = 0.9},
+    {.name = "cpuctExplorationLog", .field = &P::cpuctExplorationLog, .range = {0.0, 10.0}, .fallback = 0.4},
+    {.name = "cpuctExplorationBase", .field = &P::cpuctExplorationBase, .range = {10.0, 100000.0}, .fallback = 500.0},
+    {.name = "cpuctUtilityStdevPrior", .field = &P::cpuctUtilityStdevPrior, .range = {0.0, 10.0}, .fallback = 0.25},
+    {.name = "cpuctUtilityStdevPriorWeight",
+     .field = &P::cpuctUtilityStdevPriorWeight,
+     .range = {0.0, 100.0},
+     .fallback = 1.0},
+    {.name = "cpuctUtilityStdevScale", .field = &P::cpuctUtilityStdevScale, .range = {0.0, 1.0}, .fallback = 0.0},
+    {.name = "fpuReductionMax", .field = &P::fpuReductionMax, .range = {0.0, 2.0}, .fallback = 0.2},
+    {.name = "fpuLossProp", .field = &P::fpuLossProp, .range = {0.0, 1.0}, .fallback = 0.0},
+    {.name = "fpuParentWeight", .field = &P::fpuParentWeight, .range = {0.0, 1.0}, .fallback = 0.0},
+    {.name = "valueWeightExponent", .field = &P::valueWeightExponent, .range = {0.0, 1.0}, .fallback = 0.5},
+    {.name = "useNoisePruning", .field = &P::useNoisePruning, .fallback = OFF},
+    {.name = "noisePruneUtilityScale", .field = &P::noisePruneUtilityScale, .range = {0.001, 10.0}, .fallback = 0.15},
+    {.name = "noisePruningCap", .field = &P::noisePruningCap, .range = {0.0, 1e50}, .fallback = 1e50},
+    {.name = "useUncertainty", .field = &P::useUncertainty, .fallback = OFF},
+    {.name = "uncertaintyCoeff", .field = &P::uncertaintyCoeff, .range = {0.0001, 1.0}, .fallback = 0.4},
+    {.name = "uncertaintyExponent", .field = &P::uncertaintyExponent, .range = {0.0, 2.0}, .fallback = 0.5},
+    {.name = "uncertaintyMaxWeight", .field = &P::uncertaintyMaxWeight, .range = {1.0, 100.0}, .fallback = 8.0},
+    {.name = "rootNoiseEnabled", .field = &P::rootNoiseEnabled, .fallback = OFF},
+    {.name = "rootDirichletNoiseTotalConcentration",
+     .field = &P::rootDirichletNoiseTotalConcentration,
+     .range = {0.001, 10000.0},
+     .fallback = 10.83},
+    {.name = "rootDirichletNoiseWeight", .field = &P::rootDirichletNoiseWeight, .range = {0.0, 1.0}, .fallback = 0.25},
+    {.name = "rootPolicyTemperature", .field = &P::rootPolicyTemperature, .range = {0.01, 100.0}, .fallback = 1.0},
+    {.name = "rootPolicyTemperatureEarly",
+     .field = &P::rootPolicyTemperatureEarly,
+     .range = {0.01, 100.0},
+     .fallback = SameAs<P>{&P::rootPolicyTemperature}},
+    {.name = "rootFpuReductionMax",
+     .field = &P::rootFpuReductionMax,
+     .range = {0.0, 2.0},
+     .fallback = Derived<P, SetupMode>{defaultRootFpuReductionMax}},
+    {.name = "rootFpuLossProp",
+     .field = &P::rootFpuLossProp,
+     .range = {0.0, 1.0},
+     .fallback = SameAs<P>{&P::fpuLossProp}},
+    {.name = "rootNumSymmetriesToSample", .field = &P::rootNumSymmetriesToSample, .range = {1.0, 8.0}, .fallback = 1.0},
+    {.name = "rootDesiredPerChildVisitsCoeff",
+     .field = &P::rootDesiredPerChildVisitsCoeff,
+     .range = {0.0, 100.0},
+     .fallback = 0.0},
+    {.name = "chosenMoveTemperature", .field = &P::chosenMoveTemperature, .range = {0.0, 5.0}, .fallback = 0.1},
+    {.name = "chosenMoveTemperatureEarly",
+     .field = &P::chosenMoveTemperatureEarly,
+     .range = {0.0, 5.0},
+     .fallback = 0.5},
+    {.name = "chosenMoveTemperatureHalflife",
+     .field = &P::chosenMoveTemperatureHalflife,
+     .range = {0.1, 100000.0},
+     .fallback = 19.0},
+    {.name = "chosenMoveSubtract", .field = &P::chosenMoveSubtract, .range = {0.0, 1e10}, .fallback = 0.0},
+    {.name = "chosenMovePrune", .field = &P::chosenMovePrune, .range = {0.0, 1e10}, .fallback = 1.0},
+    {.name = "useLcbForSelection", .field = &P::useLcbForSelection, .fallback = ON},
+    {.name = "lcbStdevs", .field = &P::lcbStdevs, .range = {1.0, 12.0}, .fallback = 5.0},
+    {.name = "minVisitPropForLCB", .field = &P::minVisitPropForLCB, .range = {0.0, 1.0}, .fallback = 0.15},
+    {.name = "useNonBuggyLcb", .field = &P::useNonBuggyLcb, .fallback = Derived<P, SetupMode>{defaultUseNonBuggyLcb}},
+    {.name = "rootEndingBonusPoints", .field = &P::rootEndingBonusPoints, .range = {-1.0, 1.0}, .fallback = 0.5},
+    {.name = "rootPruneUselessMoves", .field = &P::rootPruneUselessMoves, .fallback = ON},
+    {.name = "conservativePass", .field = &P::conservativePass, .fallback = OFF},
+    {.name = "fillDameBeforePass", .field = &P::fillDameBeforePass, .fallback = OFF},
+    {.name = "wideRootNoise", .field = &P::wideRootNoise, .range = {0.0, 5.0}, .fallback = 0.0},
+    {.name = "playoutDoublingAdvantage", .field = &P::playoutDoublingAdvantage, .range = {-3.0, 3.0}, .fallback = 0.0},
+    {.name = "playoutDoublingAdvantagePla",
+     .field = PlayerWord<P>{&P::playoutDoublingAdvantagePla},
+     .fallback = NOBODY},
+    {.name = "nnPolicyTemperature", .field = &P::nnPolicyTemperature, .range = {0.01, 5.0}, .fallback = 1.0},
+    {.name = "antiMirror", .field = &P::antiMirror, .fallback = OFF},
+    {.name = "subtreeValueBiasFactor", .field = &P::subtreeValueBiasFactor, .range = {0.0, 1.0}, .fallback = 0.35},
+    {.name = "subtreeValueBiasFreeProp", .field = &P::subtreeValueBiasFreeProp, .range = {0.0, 1.0}, .fallback = 0.8},
+    {.name = "subtreeValueBiasWeightExponent",
+     .field = &P::subtreeValueBiasWeightExponent,
+     .range = {0.0, 1.0},
+     .fallback = 0.8},
+    {.name = "mutexPoolSize", .field = &P::mutexPoolSize, .range = {1.0, 16777216.0}, .fallback = 16384.0},
+    {.name = "numVirtualLossesPerThread",
+     .field = &P::numVirtualLossesPerThread,
+     .range = {0.01, 1000.0},
+     .fallback = 1.0},
+    {.name = "treeReuseCarryOverTimeFactor",
+     .field = &P::treeReuseCarryOverTimeFactor,
+     .range = {0.0, 1.0},
+     .fallback = 0.0},
+    {.name = "overallocateTimeFactor", .field = &P::overallocateTimeFactor, .range = {0.01, 100.0}, .fallback = 1.0},
+    {.name = "midgameTimeFactor", .field = &P::midgameTimeFactor, .range = {0.01, 100.0}, .fallback = 1.0},
+    {.name = "midgameTurnPeakTime", .field = &P::midgameTurnPeakTime, .range = {0.0, 1000.0}, .fallback = 130.0},
+    {.name = "endgameTurnTimeDecay", .field = &P::endgameTurnTimeDecay, .range = {0.0, 1000.0}, .fallback = 100.0},
+    {.name = "obviousMovesTimeFactor", .field = &P::obviousMovesTimeFactor, .range = {0.01, 1.0}, .fallback = 1.0},
+    {.name = "obviousMovesPolicyEntropyTolerance",
+     .field = &P::obviousMovesPolicyEntropyTolerance,
+     .range = {0.001, 2.0},
+     .fallback = 0.3},
+    {.name = "obviousMovesPolicySurpriseTolerance",
+     .field = &P::obviousMovesPolicySurpriseTolerance,
+     .range = {0.001, 2.0},
+     .fallback = 0.15},
+    {.name = "futileVisitsThreshold", .field = &P::futileVisitsThreshold, .range = {0.01, 1.0}, .fallback = 0.0},
 };
-
-// `name` is the key as it stands in the configuration, with or without the bot's number.
-template <typename T>
-T readValue(const ConfigParser& cfg, const std::string& name, const SearchKey& key) {
-  if constexpr (std::is_same_v<T, Player>) {
-    return parsePlayer(key.name, cfg.getString(name));
-  } else {
-    return readKey<T>(cfg, name, key.range);
-  }
-}
-
-std::optional<double> getDefault(const SearchKey& key, const SearchParams& params, SetupMode mode) {
-  if (const auto* value = std::get_if<double>(&key.fallback)) return *value;
-  if (const auto* derive = std::get_if<DerivedDefault>(&key.fallback)) return (*derive)(params, mode);
-  return std::nullopt;
-}
 
 SearchParams loadBotParams(const ConfigParser& cfg, SetupMode mode, int botIdx) {
   SearchParams params;
-  for (const SearchKey& key : SEARCH_KEYS) {
-    const std::string ownName = key.name + std::to_string(botIdx);
-    const std::string name = cfg.contains(ownName) ? ownName : key.name;
-    const std::optional<double> fallback = cfg.contains(name) ? std::nullopt : getDefault(key, params, mode);
-    const auto assign = [&]<typename T>(T P::*field) {
-      params.*field = fallback ? static_cast<T>(*fallback) : readValue<T>(cfg, name, key);
-    };
-    std::visit(assign, key.field);
-  }
+  readSettings(cfg, SEARCH_KEYS, params, {.ownSuffix = std::to_string(botIdx), .context = mode});
   return params;
 }
 
@@ -160,11 +178,8 @@ std::vector<SearchParams> loadParams(const ConfigParser& cfg, SetupMode mode) {
 }
 
 KeyRange searchKeyRange(const std::string& key) {
-  const auto isNamed = [&](const SearchKey& row) { return row.name == key; };
-  const SearchKey* row = std::find_if(std::begin(SEARCH_KEYS), std::end(SEARCH_KEYS), isNamed);
-  if (row == std::end(SEARCH_KEYS) || row->range.min == row->range.max) {
-    throw StringError("No numeric search key named " + key);
-  }
+  const Key* row = findSetting(std::span<const Key>(SEARCH_KEYS), key);
+  if (row == nullptr || row->range.min == row->range.max) throw StringError("No numeric search key named " + key);
   return row->range;
 }
 

@@ -82,4 +82,47 @@ TEST(KeyTable, TheFirstWrongKeyInTableOrderIsReported) {
   EXPECT_THAT(errorOf<IOError>([] { read("count=0"); }), HasSubstr("must be in the range 1 to 10"));
 }
 
+// A table read for one of several owners, each of which prefers the keys that end in its number.
+struct Bot {
+  double visits = 0.0;
+  double scaledVisits = 0.0;
+  Player side = C_EMPTY;
+};
+
+constexpr SettingKey<Bot, double> BOT_KEYS[] = {
+    {.name = "visits", .field = &Bot::visits, .range = {1, 1000}, .fallback = 10.0},
+    {.name = "scaledVisits",
+     .field = &Bot::scaledVisits,
+     .range = {1, 1000000},
+     .fallback = Derived<Bot, double>{[](const Bot& bot, const double& scale) { return bot.visits * scale; }}},
+    {.name = "side", .field = PlayerWord<Bot>{&Bot::side}, .fallback = static_cast<double>(C_EMPTY)},
+};
+
+TEST(KeyTable, AnOwnSuffixTakesPrecedenceAndDerivedFallbacksSeeTheContext) {
+  const ConfigParser cfg(ConfigParser::parseCommaSeparated("visits=20,visits1=30,side1=w,scaledVisits0=7"));
+  const auto readBot = [&](const std::string& suffix) {
+    Bot bot;
+    readSettings(cfg, BOT_KEYS, bot, {.ownSuffix = suffix, .context = 100.0});
+    return bot;
+  };
+  const Bot first = readBot("0");
+  EXPECT_EQ(first.visits, 20.0);
+  EXPECT_EQ(first.scaledVisits, 7.0);
+  EXPECT_EQ(first.side, C_EMPTY);
+  const Bot second = readBot("1");
+  EXPECT_EQ(second.visits, 30.0);
+  EXPECT_EQ(second.scaledVisits, 3000.0);  // from this bot's own visits
+  EXPECT_EQ(second.side, P_WHITE);
+  EXPECT_THAT(cfg.unusedKeys(), ElementsAre());
+
+  // A wrong value is reported under the key as written, a colour word under the row's name.
+  const ConfigParser wrong(ConfigParser::parseCommaSeparated("visits1=0"));
+  Bot bot;
+  EXPECT_THAT(errorOf<IOError>([&] { readSettings(wrong, BOT_KEYS, bot, {.ownSuffix = "1"}); }),
+              HasSubstr("'visits1'"));
+  const ConfigParser badSide(ConfigParser::parseCommaSeparated("side1=green"));
+  EXPECT_THAT(errorOf<StringError>([&] { readSettings(badSide, BOT_KEYS, bot, {.ownSuffix = "1"}); }),
+              HasSubstr("in field side,"));
+}
+
 }  // namespace
