@@ -1,6 +1,7 @@
 // The commands that search, evaluate, or change how that is done.
 
 #include <algorithm>
+#include <variant>
 
 #include "commands/gtp/gtp_session.h"
 #include "core/global.h"
@@ -9,36 +10,50 @@
 
 namespace {
 
-// A real parameter that quor-set-param changes, in the range of the search key that sets it in the configuration.
+// The command's own bound of the search threads, narrower than the configuration's.
+constexpr int MAX_GTP_SEARCH_THREADS = 1024;
+
+// A parameter of quor-set-param, whose setter's argument is the type of its values. Their range is the row's own, or
+// that of the search key which sets the parameter in the configuration.
 struct GtpParam {
   const char* name;
-  const char* searchKey;
-  double (*get)(const GtpSettings& settings);
-  void (GtpEngine::*set)(double value);
+  std::variant<void (GtpEngine::*)(double), void (GtpEngine::*)(int)> set;
+  std::variant<const char*, KeyRange> range;
+  // What quor-get-param shows; null for a parameter that it does not know.
+  double (*get)(const GtpSettings& settings) = nullptr;
+  // Whether quor-list-params names it.
+  bool isListed = false;
 };
 
 constexpr GtpParam GTP_PARAMS[] = {
     {.name = "playoutDoublingAdvantage",
-     .searchKey = "playoutDoublingAdvantage",
+     .set = &GtpEngine::setStaticPlayoutDoublingAdvantage,
+     .range = "playoutDoublingAdvantage",
      .get = [](const GtpSettings& settings) { return settings.staticPlayoutDoublingAdvantage; },
-     .set = &GtpEngine::setStaticPlayoutDoublingAdvantage},
+     .isListed = true},
     {.name = "rootPolicyTemperature",
-     .searchKey = "rootPolicyTemperature",
-     .get = [](const GtpSettings& settings) { return settings.params.rootPolicyTemperature; },
-     .set = &GtpEngine::setRootPolicyTemperature},
+     .set = &GtpEngine::setRootPolicyTemperature,
+     .range = "rootPolicyTemperature",
+     .get = [](const GtpSettings& settings) { return settings.params.rootPolicyTemperature; }},
     {.name = "analysisWideRootNoise",
-     .searchKey = "wideRootNoise",
+     .set = &GtpEngine::setAnalysisWideRootNoise,
+     .range = "wideRootNoise",
      .get = [](const GtpSettings& settings) { return settings.analysisStyle.wideRootNoise; },
-     .set = &GtpEngine::setAnalysisWideRootNoise},
+     .isListed = true},
+    {.name = "numSearchThreads",
+     .set = &GtpEngine::setNumSearchThreads,
+     .range = KeyRange{.min = 1, .max = MAX_GTP_SEARCH_THREADS}},
 };
-
-// The command's own bound, narrower than the configuration's.
-constexpr int MAX_GTP_SEARCH_THREADS = 1024;
 
 const GtpParam* findParam(const std::string& name) {
   const auto isNamed = [&](const GtpParam& param) { return param.name == name; };
   const GtpParam* param = std::find_if(std::begin(GTP_PARAMS), std::end(GTP_PARAMS), isNamed);
   return param == std::end(GTP_PARAMS) ? nullptr : param;
+}
+
+KeyRange rangeOf(const GtpParam& param) {
+  if (const char* const* searchKey = std::get_if<const char*>(&param.range)) return Setup::searchKeyRange(*searchKey);
+  return std::get<KeyRange>(param.range);
 }
 
 // "-3" as "-3.0", "0.01" as it is.
@@ -47,23 +62,35 @@ std::string formatBound(double bound) {
   return text.find_first_of(".e") == std::string::npos ? text + ".0" : text;
 }
 
-double parseParamValue(const GtpRequest& request, const GtpParam& param) {
-  const KeyRange range = Setup::searchKeyRange(param.searchKey);
-  double value = 0.0;
-  if (!Global::tryStringToDouble(request.args[1], value) || value < range.min || value > range.max) {
-    throw StringError("Invalid value for " + request.args[0] + ", must be float from " + formatBound(range.min) +
-                      " to " + formatBound(range.max));
-  }
-  return value;
+// The whole word must be a number of the parameter's type, within its range.
+bool tryParseValue(const std::string& word, KeyRange range, double& value) {
+  return Global::tryStringToDouble(word, value) && value >= range.min && value <= range.max;
 }
 
-int parseNumSearchThreads(const GtpRequest& request) {
-  int numThreads = 0;
-  if (!Global::tryStringToInt(request.args[1], numThreads) || numThreads < 1 || numThreads > MAX_GTP_SEARCH_THREADS) {
-    throw StringError("Invalid value for " + request.args[0] + ", must be integer from 1 to " +
-                      Global::intToString(MAX_GTP_SEARCH_THREADS));
-  }
-  return numThreads;
+bool tryParseValue(const std::string& word, KeyRange range, int& value) {
+  return Global::tryStringToInt(word, value) && value >= range.min && value <= range.max;
+}
+
+std::string describeRange(KeyRange range, double /*type*/) {
+  return "float from " + formatBound(range.min) + " to " + formatBound(range.max);
+}
+
+std::string describeRange(KeyRange range, int /*type*/) {
+  return "integer from " + Global::intToString(static_cast<int>(range.min)) + " to " +
+         Global::intToString(static_cast<int>(range.max));
+}
+
+void applyParam(GtpEngine& engine, const GtpRequest& request, const GtpParam& param) {
+  const KeyRange range = rangeOf(param);
+  std::visit(
+      [&]<typename T>(void (GtpEngine::*set)(T)) {
+        T value{};
+        if (!tryParseValue(request.args[1], range, value)) {
+          throw StringError("Invalid value for " + request.args[0] + ", must be " + describeRange(range, T{}));
+        }
+        (engine.*set)(value);
+      },
+      param.set);
 }
 
 template <typename Format>
@@ -162,25 +189,24 @@ std::string GtpSession::rawNN(GtpRequest& request) {
 }
 
 std::string GtpSession::listParams(GtpRequest&) {
-  return "playoutDoublingAdvantage analysisWideRootNoise";
+  std::string names;
+  for (const GtpParam& param : GTP_PARAMS) {
+    if (param.isListed) names += (names.empty() ? "" : " ") + std::string(param.name);
+  }
+  return names;
 }
 
 std::string GtpSession::getParam(GtpRequest& request) {
   request.requireArgs(1, "one arguments for quor-get-param");
   const GtpParam* param = findParam(request.args[0]);
-  if (param == nullptr) throw StringError("Invalid parameter");
+  if (param == nullptr || param->get == nullptr) throw StringError("Invalid parameter");
   return Global::doubleToString(param->get(engine_.settings()));
 }
 
 std::string GtpSession::setParam(GtpRequest& request) {
   request.requireArgs(2, "two arguments for quor-set-param");
-  const std::string& name = request.args[0];
-  if (const GtpParam* param = findParam(name)) {
-    (engine_.*param->set)(parseParamValue(request, *param));
-  } else if (name == "numSearchThreads") {
-    engine_.setNumSearchThreads(parseNumSearchThreads(request));
-  } else {
-    throw StringError("Unknown or invalid parameter: " + name);
-  }
+  const GtpParam* param = findParam(request.args[0]);
+  if (param == nullptr) throw StringError("Unknown or invalid parameter: " + request.args[0]);
+  applyParam(engine_, request, *param);
   return "";
 }
