@@ -81,6 +81,10 @@ SearchParams loadSingleParams(const ConfigParser& cfg, SetupMode mode);
 // The values that the configuration accepts for a numeric search key. Throws StringError for any other name.
 KeyRange searchKeyRange(const std::string& key);
 
+// The seed of a bot's search: the key searchRandSeed as written, or else a number drawn from `seedRand`, which is
+// left alone when the key is given.
+std::string loadSearchRandSeed(const ConfigParser& cfg, Rand& seedRand);
+
 // ---- Rules and players
 
 // From the key `rules` or from the individual rule keys, never from both.

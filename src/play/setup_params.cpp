@@ -1,6 +1,8 @@
 #include <span>
 #include <string>
 
+#include "core/global.h"
+#include "core/rand.h"
 #include "play/key_table.h"
 #include "play/setup.h"
 
@@ -10,6 +12,8 @@ namespace {
 using P = SearchParams;
 
 constexpr int MAX_BOTS = 4096;
+// Text, so that any seed a user once wrote down gives the same search again.
+constexpr const char* SEARCH_RAND_SEED_KEY = "searchRandSeed";
 
 // Defaults are doubles, as the bounds are, whatever the type of their field.
 constexpr double NO_COUNT_LIMIT = P::NO_VISIT_LIMIT;
@@ -181,6 +185,11 @@ KeyRange searchKeyRange(const std::string& key) {
   const Key* row = findSetting(std::span<const Key>(SEARCH_KEYS), key);
   if (row == nullptr || row->range.min == row->range.max) throw StringError("No numeric search key named " + key);
   return row->range;
+}
+
+std::string loadSearchRandSeed(const ConfigParser& cfg, Rand& seedRand) {
+  return cfg.contains(SEARCH_RAND_SEED_KEY) ? cfg.getString(SEARCH_RAND_SEED_KEY)
+                                            : Global::uint64ToString(seedRand.nextUInt64());
 }
 
 SearchParams loadSingleParams(const ConfigParser& cfg, SetupMode mode) {

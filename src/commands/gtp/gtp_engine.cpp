@@ -54,8 +54,7 @@ bool GtpEngine::setOrResetBoardSize(int xSize, int ySize) {
 }
 
 void GtpEngine::makeBot() {
-  const std::string seed = cfg_.contains("searchRandSeed") ? cfg_.getString("searchRandSeed")
-                                                           : Global::uint64ToString(seedRand_.nextUInt64());
+  const std::string seed = Setup::loadSearchRandSeed(cfg_, seedRand_);
   bot_ = std::make_unique<AsyncBot>(settings_.params, *nnEval_, console_.logger, seed);
 }
 

@@ -242,8 +242,7 @@ int evaluate(const Options& options, const ConfigParser& cfg, const std::string&
   logger.write("Engine starting...");
   const SearchParams params = loadSearchParams(cfg, options, logger);
   Rand seedRand;
-  const std::string searchSeed =
-      cfg.contains("searchRandSeed") ? cfg.getString("searchRandSeed") : Global::uint64ToString(seedRand.nextUInt64());
+  const std::string searchSeed = Setup::loadSearchRandSeed(cfg, seedRand);
   Setup::initializeSession(cfg);
   const auto nnEval = Setup::initializeNNEvaluator({.name = modelFile, .file = modelFile}, cfg, logger, seedRand,
                                                    {.expectedConcurrentEvals = params.numSearchThreads,

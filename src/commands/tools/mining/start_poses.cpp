@@ -17,6 +17,7 @@
 #include "nn/nn_evaluator.h"
 #include "nn/score_value.h"
 #include "play/play_utils.h"
+#include "play/setup.h"
 #include "search/async_bot.h"
 
 namespace {
@@ -157,8 +158,7 @@ void viewAndSearchSamples(const Selection& selection, const std::string& modelFi
   const SearchParams params = Setup::loadSingleParams(cfg, Setup::MODE_GTP);
   const auto nnEval = loadMiningEvaluator(
       modelFile, cfg, logger, rand, {.mode = Setup::MODE_GTP, .expectedConcurrentEvals = params.numSearchThreads});
-  const std::string seed =
-      cfg.contains("searchRandSeed") ? cfg.getString("searchRandSeed") : Global::uint64ToString(rand.nextUInt64());
+  const std::string seed = Setup::loadSearchRandSeed(cfg, rand);
   AsyncBot bot(params, *nnEval, logger, seed);
   viewSamples(selection, rules, &bot, logger, rand);
 }
