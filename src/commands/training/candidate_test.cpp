@@ -5,7 +5,6 @@
 #include "core/logger.h"
 #include "core/thread_group.h"
 #include "play/game_runner.h"
-#include "play/setup.h"
 
 namespace {
 
@@ -18,11 +17,12 @@ std::vector<BotSpec> makeBots(const CandidateTest::Nets& nets, const SearchParam
 
 }  // namespace
 
-CandidateTest::CandidateTest(ConfigParser& cfg, Nets nets, const std::string& sgfDir, Logger& logger)
+CandidateTest::CandidateTest(ConfigParser& cfg, const SearchParams& params, Nets nets, const std::string& sgfDir,
+                             Logger& logger)
     : logger_(logger),
       nets_(std::move(nets)),
       sgfOut_(sgfDir),
-      params_(Setup::loadSingleParams(cfg, Setup::MODE_SELFPLAY)),
+      params_(params),
       matchPairer_(cfg, makeBots(nets_, params_), MatchPairer::Mode::GATEKEEPER),
       tally_(params_, matchPairer_.getNumGamesTotal()) {}
 

@@ -22,8 +22,8 @@ class CandidateTest {
     std::unique_ptr<NNEvaluator> candidate;
   };
 
-  // The games are recorded in a new file in `sgfDir`.
-  CandidateTest(ConfigParser& cfg, Nets nets, const std::string& sgfDir, Logger& logger);
+  // Both networks play with `params`. The games are recorded in a new file in `sgfDir`.
+  CandidateTest(ConfigParser& cfg, const SearchParams& params, Nets nets, const std::string& sgfDir, Logger& logger);
 
   // Plays until the outcome is certain or the threads are told to stop. Call it once.
   const GatingTally& play(GameThreads& threads, GameRunner& gameRunner);

@@ -1,6 +1,5 @@
 #include "commands/training/game_threads.h"
 
-#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -70,7 +69,5 @@ GameRequest GameThreads::newGame(const BotSpec& black, const BotSpec& white, Ran
 }
 
 Setup::EvaluatorNeeds GameThreads::evaluatorNeeds(Setup::SetupMode mode, int numSearchThreads) const {
-  // A count out of range is for the loader of the search parameters to report; here it only must not overflow.
-  const int threadsPerGame = std::clamp(numSearchThreads, 1, Setup::MAX_SEARCH_THREADS);
-  return {.mode = mode, .expectedConcurrentEvals = numGameThreads_ * threadsPerGame};
+  return {.mode = mode, .expectedConcurrentEvals = numGameThreads_ * numSearchThreads};
 }

@@ -33,7 +33,8 @@ class GameThreads {
 
   // A game that heeds the stop, with a seed drawn from the calling thread's generator.
   GameRequest newGame(const BotSpec& black, const BotSpec& white, Rand& rand) const;
-  // For an evaluator that all the games may use at once.
+  // For an evaluator that all the games may use at once, each with up to `numSearchThreads` threads as the loaded
+  // search parameters give them.
   Setup::EvaluatorNeeds evaluatorNeeds(Setup::SetupMode mode, int numSearchThreads) const;
 
  private:

@@ -44,7 +44,7 @@ class Gatekeeper {
  private:
   bool testNewestCandidate();
   void playMatch(const LatestModel& candidate, const LatestModel& accepted);
-  std::unique_ptr<NNEvaluator> loadNet(const std::string& role, const LatestModel& model);
+  std::unique_ptr<NNEvaluator> loadNet(const std::string& role, const LatestModel& model, int numSearchThreads);
   void decide(const LatestModel& candidate, const GatingTally& tally);
   void prepareSelfplayDirectories(const std::string& modelName) const;
   void move(const LatestModel& candidate, const std::string& toDir);
@@ -96,14 +96,15 @@ bool Gatekeeper::testNewestCandidate() {
 }
 
 void Gatekeeper::playMatch(const LatestModel& candidate, const LatestModel& accepted) {
+  const SearchParams params = Setup::loadSingleParams(cfg_, Setup::MODE_SELFPLAY);
   CandidateTest::Nets nets;
-  nets.candidate = loadNet("candidate", candidate);
-  nets.accepted = loadNet("accepted", accepted);
+  nets.candidate = loadNet("candidate", candidate, params.numSearchThreads);
+  nets.accepted = loadNet("accepted", accepted, params.numSearchThreads);
 
   const std::string sgfDir = options_.sgfOutputDir + "/" + candidate.name;
   MakeDir::make(sgfDir);
   Driver::writeConfigCopy(sgfDir, "gatekeeper", cfg_);
-  CandidateTest test(cfg_, std::move(nets), sgfDir, logger_);
+  CandidateTest test(cfg_, params, std::move(nets), sgfDir, logger_);
   cfg_.warnUnusedKeys(std::cerr, &logger_);
   if (threads_.shouldStop()) return;
 
@@ -112,11 +113,12 @@ void Gatekeeper::playMatch(const LatestModel& candidate, const LatestModel& acce
   if (!threads_.shouldStop()) decide(candidate, tally);
 }
 
-std::unique_ptr<NNEvaluator> Gatekeeper::loadNet(const std::string& role, const LatestModel& model) {
+std::unique_ptr<NNEvaluator> Gatekeeper::loadNet(const std::string& role, const LatestModel& model,
+                                                 int numSearchThreads) {
   Rand rand;
   std::unique_ptr<NNEvaluator> nnEval =
       Setup::initializeNNEvaluator({.name = model.name, .file = model.file}, cfg_, logger_, rand,
-                                   threads_.evaluatorNeeds(Setup::MODE_SELFPLAY, cfg_.getInt("numSearchThreads")));
+                                   threads_.evaluatorNeeds(Setup::MODE_SELFPLAY, numSearchThreads));
   logger_.write("Loaded " + role + " neural net " + model.name + " from: " + model.file);
   Driver::checkBoardsFit(gameRunner_, *nnEval);
   return nnEval;

@@ -168,7 +168,7 @@ bool Selfplay::loadLatestNet() {
   Rand rand;
   std::unique_ptr<NNEvaluator> nnEval =
       Setup::initializeNNEvaluator({.name = model->name, .file = model->file}, cfg_, logger_, rand,
-                                   threads_.evaluatorNeeds(Setup::MODE_SELFPLAY, cfg_.getInt("numSearchThreads")));
+                                   threads_.evaluatorNeeds(Setup::MODE_SELFPLAY, baseParams_.numSearchThreads));
   logger_.write("Loaded latest neural net " + model->name + " from: " + model->file);
   Driver::checkBoardsFit(gameRunner_, *nnEval);
 
