@@ -6,7 +6,6 @@
 #include <tuple>
 
 #include "game/location.h"
-#include "search/search.h"
 
 namespace {
 
@@ -61,10 +60,9 @@ void AnalysisData::writePVVisitsUpToPhaseEnd(std::ostream& out, const Board& boa
   writeFirst(out, pvVisits, getPVLenUpToPhaseEnd(board, history, pla) + 1, std::identity());
 }
 
-double PlayUtils::getWinrateWithLcbMargin(const Search& search, const AnalysisData& data, Player pla) {
-  const SearchParams& params = search.getParams();
-  const double winrate = (data.winLossValue + 1.0) * 0.5;
-  const double margin = params.winLossUtilityFactor / (params.maxUtility() + 1e-20) * 0.5 * data.radius;
+double AnalysisData::getWinrateWithLcbMargin(const SearchParams& params, Player pla) const {
+  const double winrate = (winLossValue + 1.0) * 0.5;
+  const double margin = params.winLossUtilityFactor / (params.maxUtility() + 1e-20) * 0.5 * radius;
   // The radius around a few visits can reach past a sure loss or win.
   return std::clamp(pla == P_WHITE ? winrate - margin : winrate + margin, 0.0, 1.0);
 }

@@ -7,8 +7,8 @@
 #include "game/board.h"
 #include "game/board_history.h"
 #include "game/types.h"
+#include "search/search_params.h"
 
-class Search;
 struct SearchNode;
 
 // What a search knows about one candidate move, from white's side. A move without weight shows the utility assumed for
@@ -27,6 +27,10 @@ struct AnalysisData {
   int getPVLenUpToPhaseEnd(const Board& board, const BoardHistory& history, Player pla) const;
   void writePVUpToPhaseEnd(std::ostream& out, const Board& board, const BoardHistory& history, Player pla) const;
   void writePVVisitsUpToPhaseEnd(std::ostream& out, const Board& board, const BoardHistory& history, Player pla) const;
+
+  // White's win rate after the move, shifted to the confidence bound that is pessimistic for `pla`, under the
+  // parameters of the search that made this, within 0 and 1.
+  double getWinrateWithLcbMargin(const SearchParams& params, Player pla) const;
 
   Loc move = Board::NULL_LOC;
   int64_t numVisits = 0;
@@ -48,10 +52,3 @@ struct AnalysisData {
   std::vector<int64_t> pvVisits{};   // one for each move of `pv`
   const SearchNode* node = nullptr;  // null for a move not yet tried; valid until the search's tree is changed
 };
-
-namespace PlayUtils {
-
-// White's win rate after the move, shifted to the confidence bound that is pessimistic for `pla`, within 0 and 1.
-double getWinrateWithLcbMargin(const Search& search, const AnalysisData& data, Player pla);
-
-}  // namespace PlayUtils

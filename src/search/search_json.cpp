@@ -35,7 +35,7 @@ class AnalysisJsonWriter {
         {"scoreLead", fromSideOf(side_, data.lead)},
         {"scoreStdev", data.scoreStdev},
         {"prior", data.policyPrior},
-        {"lcb", winrateFromSideOf(side_, PlayUtils::getWinrateWithLcbMargin(search_, data, search_.getRootPla()))},
+        {"lcb", winrateFromSideOf(side_, data.getWinrateWithLcbMargin(search_.getParams(), search_.getRootPla()))},
         {"utilityLcb", fromSideOf(side_, data.lcb)},
         {"order", data.order},
     };

@@ -274,7 +274,7 @@ TEST_F(ConstructedTree, BoundsTheWinRateOfAFewVisitsByALoss) {
     const auto search = build({{"A1", 0.5f, 100, 0.2}, {"B1", 0.3f, 1, 0.1}}, PLAIN, pla);
     const std::vector<AnalysisData> records = search->getAnalysisData(0, false, 0);
     ASSERT_EQ(records.size(), 2U);
-    EXPECT_EQ(PlayUtils::getWinrateWithLcbMargin(*search, records[1], pla), pla == P_WHITE ? 0.0 : 1.0);
+    EXPECT_EQ(records[1].getWinrateWithLcbMargin(search->getParams(), pla), pla == P_WHITE ? 0.0 : 1.0);
     nlohmann::json out;
     ASSERT_TRUE(search->getAnalysisJson(search->getRootBoard(), search->getRootHist(), {.perspective = pla}, out));
     EXPECT_EQ(out["moveInfos"][1]["lcb"], 0.0);

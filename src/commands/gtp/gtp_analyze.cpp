@@ -101,7 +101,7 @@ class ReportWriter {
  private:
   double winrate(const AnalysisData& move) const { return winrateFromSideOf(side_, 0.5 * (1.0 + move.winLossValue)); }
   double winrateLcb(const AnalysisData& move) const {
-    return winrateFromSideOf(side_, PlayUtils::getWinrateWithLcbMargin(search_, move, options_.pla));
+    return winrateFromSideOf(side_, move.getWinrateWithLcbMargin(search_.getParams(), options_.pla));
   }
 
   void printLzAnalyzeInfo(const AnalysisData& move) {
