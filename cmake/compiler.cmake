@@ -10,6 +10,11 @@ if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
   # g++ 12 reports overlapping copies that cannot happen inside std::string's concatenation.
   add_compile_options(-Wshadow=local -Wno-restrict)
 endif()
+if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+  # Checks that the fields a mutex guards are touched only under it (core/thread_annotations.h). -Werror makes every
+  # finding an error.
+  add_compile_options(-Wthread-safety)
+endif()
 
 set(QUORIN_SANITIZERS "" CACHE STRING "Comma-separated sanitizers to build with")
 if(QUORIN_SANITIZERS)
