@@ -12,14 +12,14 @@ class NNServerPool::Waiter {
   NNRequest& request() { return request_; }
 
   void waitForAnswer() {
-    std::unique_lock lock(mutex_);
-    answered_.wait(lock, [this] { return isAnswered_; });
+    MutexLock lock(mutex_);
+    while (!isAnswered_) lock.wait(answered_);
     if (failure_) std::rethrow_exception(failure_);
   }
 
   void markAnswered(const std::exception_ptr& failure) {
     // Notifies under the lock: the waiter is gone as soon as it can see the flag.
-    const std::lock_guard lock(mutex_);
+    const MutexLock lock(mutex_);
     failure_ = failure;
     isAnswered_ = true;
     answered_.notify_one();
@@ -27,10 +27,10 @@ class NNServerPool::Waiter {
 
  private:
   NNRequest& request_;
-  std::mutex mutex_;
+  Mutex mutex_;
   std::condition_variable answered_;
-  bool isAnswered_ = false;
-  std::exception_ptr failure_;
+  bool isAnswered_ GUARDED_BY(mutex_) = false;
+  std::exception_ptr failure_ GUARDED_BY(mutex_);
 };
 
 NNServerPool::NNServerPool(int maxBatchSize, SymmetryChoice symmetryChoice)
@@ -43,13 +43,13 @@ void NNServerPool::start(std::vector<std::unique_ptr<NNServer>> servers) {
   if (slots == nullptr || slots->size != servers.size()) {
     auto newSlots = std::make_unique<Slots>(servers.size());
     slots = newSlots.get();
-    const std::lock_guard lock(mutex_);
+    const MutexLock lock(mutex_);
     allSlots_.push_back(std::move(newSlots));
   }
   // A requester that claims a slot now finds the pool stopped and leaves the server alone.
   for (size_t i = 0; i < servers.size(); i++) slots->slots[i].server = std::move(servers[i]);
   {
-    const std::lock_guard lock(mutex_);
+    const MutexLock lock(mutex_);
     slots_ = slots;
     isServing_ = true;
   }
@@ -63,10 +63,10 @@ void NNServerPool::start(std::vector<std::unique_ptr<NNServer>> servers) {
 
 void NNServerPool::stop() {
   {
-    std::unique_lock lock(mutex_);
+    MutexLock lock(mutex_);
     isServing_ = false;
     workAvailable_.notify_all();
-    allServersIdle_.wait(lock, [this] { return numBusy() == 0; });
+    while (numBusy() != 0) lock.wait(allServersIdle_);
   }
   for (std::thread& thread : threads_) thread.join();
   threads_.clear();
@@ -94,7 +94,7 @@ void NNServerPool::serve(NNRequest& request, int& lastServerIdx) {
 
   Waiter waiter(request);
   {
-    const std::lock_guard lock(mutex_);
+    const MutexLock lock(mutex_);
     queue_.push_back(&waiter);
     queueLen_ = queue_.size();
   }
@@ -132,7 +132,7 @@ void NNServerPool::release(Slot& slot) {
   const bool isStopping = !isServing_;
   if (!othersWait && !isStopping) return;
   // A thread that found no idle server under the mutex is asleep once the mutex is free.
-  { const std::lock_guard lock(mutex_); }
+  { const MutexLock lock(mutex_); }
   if (othersWait) workAvailable_.notify_one();
   if (isStopping) allServersIdle_.notify_one();
 }
@@ -157,11 +157,10 @@ void NNServerPool::serveQueue(int threadIdx) {
   std::vector<Waiter*> waiters;
   std::vector<NNRequest*> batch;
   while (true) {
-    std::unique_lock lock(mutex_);
+    MutexLock lock(mutex_);
     // Under the mutex, a running pool's slots stay those of this start.
     Slot* slot = nullptr;
-    workAvailable_.wait(
-        lock, [&] { return !isServing_ || (!queue_.empty() && (slot = tryClaim(slots_, slotIdx)) != nullptr); });
+    while (isServing_ && (queue_.empty() || (slot = tryClaim(slots_, slotIdx)) == nullptr)) lock.wait(workAvailable_);
     if (!isServing_) return;
 
     waiters.clear();
@@ -198,7 +197,7 @@ uint64_t NNServerPool::numBatchesProcessed() const {
 }
 
 uint64_t NNServerPool::sumOverSlots(std::atomic<uint64_t> Slot::*count) const {
-  const std::lock_guard lock(mutex_);
+  const MutexLock lock(mutex_);
   uint64_t sum = 0;
   for (const auto& slots : allSlots_) {
     for (const Slot& slot : slots->all()) sum += (slot.*count).load(std::memory_order_relaxed);
@@ -207,7 +206,7 @@ uint64_t NNServerPool::sumOverSlots(std::atomic<uint64_t> Slot::*count) const {
 }
 
 void NNServerPool::clearStats() {
-  const std::lock_guard lock(mutex_);
+  const MutexLock lock(mutex_);
   for (const auto& slots : allSlots_) {
     for (Slot& slot : slots->all()) {
       slot.numRowsProcessed = 0;

@@ -6,12 +6,12 @@
 #include <deque>
 #include <exception>
 #include <memory>
-#include <mutex>
 #include <span>
 #include <thread>
 #include <vector>
 
 #include "core/cache_line.h"
+#include "core/mutex.h"
 #include "nn/nn_server.h"
 
 // Shares a fixed number of servers among any number of requesting threads.
@@ -84,13 +84,13 @@ class NNServerPool {
   // Requesters look at the slots without the mutex, so a start() with another number of servers leaves the earlier
   // slots in place until the pool dies. Only the controlling thread changes them, while no server runs, and adds to
   // the list under the mutex, which readers of the counts take.
-  std::vector<std::unique_ptr<Slots>> allSlots_;
+  std::vector<std::unique_ptr<Slots>> allSlots_ GUARDED_BY(mutex_);
   std::atomic<Slots*> slots_ = nullptr;
   std::atomic<bool> isServing_ = false;  // written under the mutex
   std::atomic<size_t> queueLen_ = 0;     // likewise
 
-  mutable std::mutex mutex_;  // guards what follows; never held while a batch runs
+  mutable Mutex mutex_;  // never held while a batch runs
   std::condition_variable workAvailable_;
   std::condition_variable allServersIdle_;
-  std::deque<Waiter*> queue_;
+  std::deque<Waiter*> queue_ GUARDED_BY(mutex_);
 };

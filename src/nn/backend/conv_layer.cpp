@@ -167,7 +167,7 @@ const float* ConvLayer::weightsOf(const Packing& packing) const {
 }
 
 void ConvLayer::pack(const Packing& packing) const {
-  const std::scoped_lock lock(packingMutex_);
+  const MutexLock lock(packingMutex_);
   if (packing.isPacked.load(std::memory_order_relaxed)) return;
 
   const ConvLayerDesc& desc = *unpacked_;

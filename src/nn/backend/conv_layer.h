@@ -4,10 +4,10 @@
 #include <cstddef>
 #include <deque>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <span>
 
+#include "core/mutex.h"
 #include "nn/backend/layers.h"
 #include "nn/backend/tensor.h"
 #include "nn/model_desc.h"
@@ -78,8 +78,9 @@ class ConvLayer {
   int depth_;  // the length of each sum of the products
   int lanes_;
   std::deque<Packing> packings_;  // a deque, since a packing must stay where it was made
-  mutable std::mutex packingMutex_;
-  mutable std::unique_ptr<const ConvLayerDesc> unpacked_;  // the model's layer, until every set is packed
+  mutable Mutex packingMutex_;
+  // The model's layer, until every set is packed.
+  mutable std::unique_ptr<const ConvLayerDesc> unpacked_ GUARDED_BY(packingMutex_);
 };
 
 // The same for dense [point][channel] values of which nearly all are 0, as the input features are: its cost follows
