@@ -37,7 +37,7 @@ AsyncBot::~AsyncBot() {
 }
 
 std::exception_ptr AsyncBot::getFailure() const {
-  const std::lock_guard lock(controlMutex_);
+  const MutexLock lock(controlMutex_);
   return failure_;
 }
 
@@ -91,7 +91,7 @@ void AsyncBot::genMoveAsync(Player movePla, int searchId, const TimeControls& ti
 void AsyncBot::genMoveAsyncAnalyze(Player movePla, int searchId, const TimeControls& timeControls, double searchFactor,
                                    MoveCallback onMove, double callbackPeriod, AnalyzeCallback analyzeCallback,
                                    BegunCallback onSearchBegun) {
-  std::unique_lock lock(controlMutex_);
+  MutexLock lock(controlMutex_);
   shouldStopNow_ = true;
   waitUntilIdle(lock);
   if (failure_) std::rethrow_exception(failure_);
@@ -129,7 +129,7 @@ Loc AsyncBot::genMoveSynchronousAnalyze(Player movePla, const TimeControls& time
 }
 
 void AsyncBot::ponder(double searchFactor) {
-  const std::lock_guard lock(controlMutex_);
+  const MutexLock lock(controlMutex_);
   if (!isRunning_ && !isKilled_) start({.search = {.pondering = true, .searchFactor = searchFactor}});
 }
 
@@ -139,24 +139,24 @@ void AsyncBot::stopWithoutWait() {
 
 void AsyncBot::stopAndWait() {
   stopWithoutWait();
-  std::unique_lock lock(controlMutex_);
+  MutexLock lock(controlMutex_);
   waitUntilIdle(lock);
 }
 
 void AsyncBot::waitForSearchToEnd() {
-  std::unique_lock lock(controlMutex_);
+  MutexLock lock(controlMutex_);
   waitUntilIdle(lock);
   if (failure_) std::rethrow_exception(failure_);
 }
 
 void AsyncBot::killThread() {
-  const std::lock_guard lock(controlMutex_);
+  const MutexLock lock(controlMutex_);
   isKilled_ = true;
   shouldStopNow_ = true;
   threadWaitingToSearch_.notify_all();
 }
 
-// The bot is idle and its mutex is held.
+// The bot is idle.
 void AsyncBot::start(Request request) {
   request_ = std::move(request);
   isRunning_ = true;
@@ -164,31 +164,35 @@ void AsyncBot::start(Request request) {
   threadWaitingToSearch_.notify_all();
 }
 
-void AsyncBot::waitUntilIdle(std::unique_lock<std::mutex>& lock) {
-  userWaitingForStop_.wait(lock, [this] { return !isRunning_; });
+void AsyncBot::waitUntilIdle(MutexLock& lock) {
+  while (isRunning_) lock.wait(userWaitingForStop_);
 }
 
 void AsyncBot::internalSearchThreadLoop() {
-  std::unique_lock lock(controlMutex_);
+  MutexLock lock(controlMutex_);
   do {
-    threadWaitingToSearch_.wait(lock, [this] { return isRunning_ || isKilled_; });
-    if (!isKilled_) serve(std::exchange(request_, {}), lock);
+    while (!isRunning_ && !isKilled_) lock.wait(threadWaitingToSearch_);
+    if (!isKilled_) {
+      const Request request = std::exchange(request_, {});
+      // The lock is free for the length of the search.
+      lock.unlock();
+      Loc move = Board::NULL_LOC;
+      std::exception_ptr failure;
+      try {
+        move = runSearch(request);
+      } catch (...) {
+        failure = std::current_exception();
+      }
+      lock.lock();
+      finish(request, move, failure);
+    }
     isRunning_ = false;
     userWaitingForStop_.notify_all();
   } while (!isKilled_);
 }
 
-// Releases the lock for the length of the search.
-void AsyncBot::serve(const Request& request, std::unique_lock<std::mutex>& lock) {
-  Loc move = Board::NULL_LOC;
-  lock.unlock();
-  try {
-    move = runSearch(request);
-    lock.lock();
-  } catch (...) {
-    lock.lock();
-    fail(std::current_exception());
-  }
+void AsyncBot::finish(const Request& request, Loc move, std::exception_ptr failure) {
+  if (failure) fail(std::move(failure));
   try {
     if (request.onMove) request.onMove(move, request.searchId);
   } catch (...) {
@@ -220,7 +224,6 @@ Loc AsyncBot::runSearch(const Request& request) {
   return search_->getChosenMoveLoc();
 }
 
-// The bot's mutex is held.
 void AsyncBot::fail(std::exception_ptr failure) {
   logger_.write(describeSearchFailure("Async bot thread", failure));
   if (!failure_) failure_ = std::move(failure);

@@ -4,11 +4,11 @@
 #include <condition_variable>
 #include <exception>
 #include <functional>
-#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "core/mutex.h"
 #include "search/search.h"
 
 // A search that runs on a thread of its own. One thread controls a bot; stopWithoutWait and killThread may be called
@@ -95,24 +95,24 @@ class AsyncBot {
     AnalyzeCallback analyzeCallback{};
   };
 
-  void start(Request request);
-  void waitUntilIdle(std::unique_lock<std::mutex>& lock);
+  void start(Request request) REQUIRES(controlMutex_);
+  void waitUntilIdle(MutexLock& lock) REQUIRES(controlMutex_);
   void internalSearchThreadLoop();
-  void serve(const Request& request, std::unique_lock<std::mutex>& lock);
   Loc runSearch(const Request& request);
-  void fail(std::exception_ptr failure);
+  void finish(const Request& request, Loc move, std::exception_ptr failure) REQUIRES(controlMutex_);
+  void fail(std::exception_ptr failure) REQUIRES(controlMutex_);
 
   const std::unique_ptr<Search> search_;
   Logger& logger_;
   std::atomic<bool> shouldStopNow_ = false;
 
-  mutable std::mutex controlMutex_;
+  mutable Mutex controlMutex_;
   std::condition_variable threadWaitingToSearch_;
   std::condition_variable userWaitingForStop_;
-  Request request_;
-  bool isRunning_ = false;  // a search is queued or running
-  bool isKilled_ = false;
-  std::exception_ptr failure_;
+  Request request_ GUARDED_BY(controlMutex_);
+  bool isRunning_ GUARDED_BY(controlMutex_) = false;  // a search is queued or running
+  bool isKilled_ GUARDED_BY(controlMutex_) = false;
+  std::exception_ptr failure_ GUARDED_BY(controlMutex_);
 
   std::thread searchThread_;
 };

@@ -68,7 +68,7 @@ std::shared_ptr<SubtreeValueBiasEntry> SubtreeValueBiasTable::get(Player pla, Lo
                                                                   const Board& prevBoard) {
   const Hash128 key = situationKey(pla, parentPrevMoveLoc, prevMoveLoc, prevBoard);
   Shard& shard = shards_[key.hash0 % shards_.size()];
-  const std::lock_guard lock(shard.mutex);
+  const MutexLock lock(shard.mutex);
   std::shared_ptr<SubtreeValueBiasEntry>& entry = shard.entries[key];
   if (!entry) {
     entry = std::allocate_shared<SubtreeValueBiasEntry>(PoolAllocator<SubtreeValueBiasEntry>(shard.entryPool));
@@ -82,14 +82,14 @@ void SubtreeValueBiasTable::clearUnusedSynchronous() {
 
 void SubtreeValueBiasTable::clearUnusedInShard(size_t shardIdx) {
   Shard& shard = shards_[shardIdx];
-  const std::lock_guard lock(shard.mutex);
+  const MutexLock lock(shard.mutex);
   std::erase_if(shard.entries, [](const auto& keyAndEntry) { return keyAndEntry.second.use_count() <= 1; });
 }
 
 size_t SubtreeValueBiasTable::numEntries() const {
   size_t numEntries = 0;
   for (const Shard& shard : shards_) {
-    const std::lock_guard lock(shard.mutex);
+    const MutexLock lock(shard.mutex);
     numEntries += shard.entries.size();
   }
   return numEntries;

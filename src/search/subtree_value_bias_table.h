@@ -2,13 +2,13 @@
 
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <unordered_map>
 #include <vector>
 
 #include "core/block_pool.h"
 #include "core/cache_line.h"
 #include "core/hash.h"
+#include "core/mutex.h"
 #include "core/spin_lock.h"
 #include "game/board.h"
 #include "game/types.h"
@@ -49,9 +49,9 @@ class SubtreeValueBiasTable {
   // Every search may drop thousands of entries and make as many, on all its threads at once. Each shard keeps the
   // memory of its own, under its mutex.
   struct Shard {
-    mutable std::mutex mutex;
-    std::shared_ptr<BlockPool> entryPool = std::make_shared<BlockPool>();
-    EntryMap entries{EntryMap::allocator_type(std::make_shared<BlockPool>())};
+    mutable Mutex mutex;
+    std::shared_ptr<BlockPool> entryPool GUARDED_BY(mutex) = std::make_shared<BlockPool>();
+    EntryMap entries GUARDED_BY(mutex){EntryMap::allocator_type(std::make_shared<BlockPool>())};
   };
 
   std::vector<Shard> shards_;
