@@ -76,7 +76,7 @@ ConfigParser::ConfigParser(const ConfigParser& source)
       contents_(source.contents_),
       keyValues_(source.keyValues_) {
   if (!initialized_) throw StringError("Can only copy a ConfigParser which has been initialized.");
-  std::lock_guard lock(source.usedKeysMutex_);
+  const MutexLock lock(source.usedKeysMutex_);
   usedKeys_ = source.usedKeys_;
 }
 
@@ -170,7 +170,7 @@ void ConfigParser::applyAlias(const std::string& mapThisKey, const std::string& 
   keyValues_[toThisKey] = keyValues_.at(mapThisKey);
   keyValues_.erase(mapThisKey);
 
-  std::lock_guard lock(usedKeysMutex_);
+  const MutexLock lock(usedKeysMutex_);
   if (usedKeys_.erase(mapThisKey) > 0) usedKeys_.insert(toThisKey);
 }
 
@@ -181,7 +181,7 @@ bool ConfigParser::contains(const std::string& key) const {
 std::string ConfigParser::getString(const std::string& key) const {
   const auto found = keyValues_.find(key);
   if (found == keyValues_.end()) ValueReader{key, fileName_}.fail("Could not find key '" + key + "'");
-  std::lock_guard lock(usedKeysMutex_);
+  const MutexLock lock(usedKeysMutex_);
   usedKeys_.insert(key);
   return found->second;
 }
@@ -267,14 +267,14 @@ double ConfigParser::getDoubleOr(const std::string& key, double min, double max,
 }
 
 void ConfigParser::markAllKeysUsedWithPrefix(const std::string& prefix) const {
-  std::lock_guard lock(usedKeysMutex_);
+  const MutexLock lock(usedKeysMutex_);
   for (const auto& [key, value] : keyValues_) {
     if (Global::isPrefix(key, prefix)) usedKeys_.insert(key);
   }
 }
 
 std::vector<std::string> ConfigParser::unusedKeys() const {
-  std::lock_guard lock(usedKeysMutex_);
+  const MutexLock lock(usedKeysMutex_);
   std::vector<std::string> unused;
   for (const auto& [key, value] : keyValues_) {
     if (!usedKeys_.contains(key)) unused.push_back(key);

@@ -3,7 +3,6 @@
 #include <cstdint>
 #include <iosfwd>
 #include <map>
-#include <mutex>
 #include <set>
 #include <string>
 #include <utility>
@@ -11,6 +10,7 @@
 
 #include "core/enabled_setting.h"
 #include "core/errors.h"
+#include "core/mutex.h"
 
 class Logger;
 
@@ -87,6 +87,6 @@ class ConfigParser {
   std::string fileName_;
   std::string contents_;
   KeyValues keyValues_;
-  mutable std::mutex usedKeysMutex_;
-  mutable std::set<std::string> usedKeys_;
+  mutable Mutex usedKeysMutex_;
+  mutable std::set<std::string> usedKeys_ GUARDED_BY(usedKeysMutex_);
 };

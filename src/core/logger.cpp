@@ -46,7 +46,23 @@ void reportThreadFailure(Logger* logger, const std::string& message) {
 
 }  // namespace
 
+void Logger::setLogToStdout(bool enabled) {
+  const MutexLock lock(mutex_);
+  logToStdout_ = enabled;
+}
+
+void Logger::setLogToStderr(bool enabled) {
+  const MutexLock lock(mutex_);
+  logToStderr_ = enabled;
+}
+
+void Logger::setLogTime(bool enabled) {
+  const MutexLock lock(mutex_);
+  logTime_ = enabled;
+}
+
 void Logger::addOStream(std::ostream& out) {
+  const MutexLock lock(mutex_);
   ostreams_.push_back(&out);
 }
 
@@ -54,6 +70,7 @@ void Logger::addFile(const std::string& fileName) {
   if (fileName.empty()) return;
   auto file = std::make_unique<std::ofstream>(fileName, std::ios::app);
   if (file->is_open()) {
+    const MutexLock lock(mutex_);
     files_.push_back(std::move(file));
   } else {
     std::cerr << "WARNING: Could not open log file " << fileName << ", continuing without it" << std::endl;
@@ -61,7 +78,7 @@ void Logger::addFile(const std::string& fileName) {
 }
 
 void Logger::write(std::string_view text, bool endLine) {
-  std::lock_guard lock(mutex_);
+  const MutexLock lock(mutex_);
   std::ostringstream entry;
   if (logTime_) DateTime::writeTimeToStream(entry, "%F %T%z", DateTime::getNow());
   entry << ": " << text << (endLine ? "\n" : "");

@@ -3,19 +3,20 @@
 #include <exception>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "core/mutex.h"
+
 // The one log of a subcommand. Configure it before other threads see it; after that any thread may write.
 // Its mutex is the innermost lock of the program.
 class Logger {
  public:
-  void setLogToStdout(bool enabled) { logToStdout_ = enabled; }
-  void setLogToStderr(bool enabled) { logToStderr_ = enabled; }
-  void setLogTime(bool enabled) { logTime_ = enabled; }
+  void setLogToStdout(bool enabled);
+  void setLogToStderr(bool enabled);
+  void setLogTime(bool enabled);
   // The stream must outlive the logger.
   void addOStream(std::ostream& out);
   // Appends to the file. An empty name is ignored, and a file that cannot be opened only gets a warning on standard
@@ -35,10 +36,10 @@ class Logger {
   static std::string describeFailure(const std::string& subject, const std::exception_ptr& failure);
 
  private:
-  bool logToStdout_ = false;
-  bool logToStderr_ = false;
-  bool logTime_ = true;
-  std::vector<std::ostream*> ostreams_;
-  std::vector<std::unique_ptr<std::ostream>> files_;
-  std::mutex mutex_;
+  Mutex mutex_;
+  bool logToStdout_ GUARDED_BY(mutex_) = false;
+  bool logToStderr_ GUARDED_BY(mutex_) = false;
+  bool logTime_ GUARDED_BY(mutex_) = true;
+  std::vector<std::ostream*> ostreams_ GUARDED_BY(mutex_);
+  std::vector<std::unique_ptr<std::ostream>> files_ GUARDED_BY(mutex_);
 };

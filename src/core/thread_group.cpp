@@ -16,7 +16,7 @@ void ThreadGroup::runHere(const std::function<void()>& body) {
     body();
   } catch (...) {
     {
-      std::lock_guard lock(failureMutex_);
+      const MutexLock lock(failureMutex_);
       if (!firstFailure_) firstFailure_ = std::current_exception();
     }
     requestStop_();
@@ -25,7 +25,12 @@ void ThreadGroup::runHere(const std::function<void()>& body) {
 
 void ThreadGroup::join() {
   joinAll();
-  if (firstFailure_) std::rethrow_exception(std::exchange(firstFailure_, nullptr));
+  std::exception_ptr failure;
+  {
+    const MutexLock lock(failureMutex_);
+    failure = std::exchange(firstFailure_, nullptr);
+  }
+  if (failure) std::rethrow_exception(failure);
 }
 
 void ThreadGroup::joinAll() {

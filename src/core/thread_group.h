@@ -2,9 +2,10 @@
 
 #include <exception>
 #include <functional>
-#include <mutex>
 #include <thread>
 #include <vector>
+
+#include "core/mutex.h"
 
 // Threads that are always joined by their owner, and whose first exception reaches that owner.
 // Declare the group after everything that its threads use.
@@ -27,6 +28,6 @@ class ThreadGroup {
 
   std::function<void()> requestStop_;
   std::vector<std::thread> threads_;
-  std::mutex failureMutex_;
-  std::exception_ptr firstFailure_;
+  Mutex failureMutex_;
+  std::exception_ptr firstFailure_ GUARDED_BY(failureMutex_);
 };

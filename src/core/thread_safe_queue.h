@@ -4,9 +4,10 @@
 #include <condition_variable>
 #include <cstddef>
 #include <limits>
-#include <mutex>
 #include <utility>
 #include <vector>
+
+#include "core/mutex.h"
 
 // Hands elements from producer threads to consumer threads, in the order that Storage gives them up.
 // Producers finish with setReadOnly; consumers then drain what is left and stop at the first failed pop.
@@ -23,22 +24,22 @@ class ThreadSafeContainer {
   // Waits while the container is full. False if it is or becomes read-only.
   template <typename Element = T>
   bool waitPush(Element&& element) {
-    std::unique_lock lock(mutex_);
-    spaceAvailable_.wait(lock, [this] { return readOnly_ || storage_.size() < maxSize_; });
+    MutexLock lock(mutex_);
+    while (!readOnly_ && storage_.size() >= maxSize_) lock.wait(spaceAvailable_);
     return pushLocked(std::forward<Element>(element));
   }
 
   // Ignores the bound. False if the container is read-only.
   template <typename Element = T>
   bool push(Element&& element) {
-    std::lock_guard lock(mutex_);
+    const MutexLock lock(mutex_);
     return pushLocked(std::forward<Element>(element));
   }
 
   // Waits while the container is empty. False once it is both empty and read-only.
   bool waitPop(T& out) {
-    std::unique_lock lock(mutex_);
-    elementsAvailable_.wait(lock, [this] { return readOnly_ || storage_.size() > 0; });
+    MutexLock lock(mutex_);
+    while (!readOnly_ && storage_.size() == 0) lock.wait(elementsAvailable_);
     if (storage_.size() == 0) return false;
     // Producers wait only on a full container, so only a pop from exactly full needs to wake them.
     if (storage_.size() == maxSize_) spaceAvailable_.notify_all();
@@ -47,21 +48,21 @@ class ThreadSafeContainer {
   }
 
   void setReadOnly() {
-    std::lock_guard lock(mutex_);
+    const MutexLock lock(mutex_);
     readOnly_ = true;
     spaceAvailable_.notify_all();
     elementsAvailable_.notify_all();
   }
 
   size_t size() const {
-    std::lock_guard lock(mutex_);
+    const MutexLock lock(mutex_);
     return storage_.size();
   }
 
  private:
   // Consumers wait only on an empty container, so only the first element needs to wake them.
   template <typename Element>
-  bool pushLocked(Element&& element) {
+  bool pushLocked(Element&& element) REQUIRES(mutex_) {
     if (readOnly_) return false;
     storage_.push(std::forward<Element>(element));
     if (storage_.size() == 1) elementsAvailable_.notify_all();
@@ -69,9 +70,9 @@ class ThreadSafeContainer {
   }
 
   const size_t maxSize_;
-  bool readOnly_ = false;
-  Storage storage_;
-  mutable std::mutex mutex_;
+  mutable Mutex mutex_;
+  bool readOnly_ GUARDED_BY(mutex_) = false;
+  Storage storage_ GUARDED_BY(mutex_);
   std::condition_variable elementsAvailable_;
   std::condition_variable spaceAvailable_;
 };

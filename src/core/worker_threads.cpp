@@ -5,7 +5,7 @@
 
 WorkerThreads::~WorkerThreads() {
   {
-    const std::lock_guard lock(mutex_);
+    const MutexLock lock(mutex_);
     isEnding_ = true;
   }
   runBegun_.notify_all();
@@ -21,7 +21,7 @@ void WorkerThreads::run(int numThreads, const std::function<void(int)>& body,
     threads_.emplace_back([this, threadIdx] { work(threadIdx); });
   }
   {
-    const std::lock_guard lock(mutex_);
+    const MutexLock lock(mutex_);
     runIdx_++;
     numThreadsOfRun_ = numThreads;
     numThreadsRunning_ = numThreads - 1;
@@ -31,8 +31,8 @@ void WorkerThreads::run(int numThreads, const std::function<void(int)>& body,
   if (numThreads > 1) runBegun_.notify_all();
   runCaught(body, requestStop, 0);
 
-  std::unique_lock lock(mutex_);
-  runEnded_.wait(lock, [this] { return numThreadsRunning_ == 0; });
+  MutexLock lock(mutex_);
+  while (numThreadsRunning_ != 0) lock.wait(runEnded_);
   body_ = nullptr;
   requestStop_ = nullptr;
   if (firstFailure_) std::rethrow_exception(std::exchange(firstFailure_, nullptr));
@@ -40,10 +40,10 @@ void WorkerThreads::run(int numThreads, const std::function<void(int)>& body,
 
 void WorkerThreads::work(int threadIdx) {
   uint64_t lastRunIdx = 0;
-  std::unique_lock lock(mutex_);
+  MutexLock lock(mutex_);
   while (true) {
     // A thread that a run does not need waits for the next; the runs begun meanwhile ended without it.
-    runBegun_.wait(lock, [&] { return isEnding_ || (runIdx_ != lastRunIdx && threadIdx < numThreadsOfRun_); });
+    while (!isEnding_ && (runIdx_ == lastRunIdx || threadIdx >= numThreadsOfRun_)) lock.wait(runBegun_);
     if (isEnding_) return;
     lastRunIdx = runIdx_;
     const std::function<void(int)>& body = *body_;
@@ -61,7 +61,7 @@ void WorkerThreads::runCaught(const std::function<void(int)>& body, const std::f
     body(threadIdx);
   } catch (...) {
     {
-      const std::lock_guard lock(mutex_);
+      const MutexLock lock(mutex_);
       if (!firstFailure_) firstFailure_ = std::current_exception();
     }
     requestStop();

@@ -4,9 +4,10 @@
 #include <cstdint>
 #include <exception>
 #include <functional>
-#include <mutex>
 #include <thread>
 #include <vector>
+
+#include "core/mutex.h"
 
 // Threads kept from one run to the next, which spares starting and ending them each time: for short runs on many
 // threads that takes longer than the work on some of them. They sleep between runs. One thread at a time may call
@@ -30,16 +31,16 @@ class WorkerThreads {
   // Makes one call of a run; a failure is kept if it is the run's first, and the others are asked to stop.
   void runCaught(const std::function<void(int)>& body, const std::function<void()>& requestStop, int threadIdx);
 
-  std::mutex mutex_;  // guards what follows
+  Mutex mutex_;
   std::condition_variable runBegun_;
   std::condition_variable runEnded_;
-  uint64_t runIdx_ = 0;  // of the latest run
-  int numThreadsOfRun_ = 0;
-  int numThreadsRunning_ = 0;  // of the others than the caller
-  const std::function<void(int)>* body_ = nullptr;
-  const std::function<void()>* requestStop_ = nullptr;
-  std::exception_ptr firstFailure_;
-  bool isEnding_ = false;
+  uint64_t runIdx_ GUARDED_BY(mutex_) = 0;  // of the latest run
+  int numThreadsOfRun_ GUARDED_BY(mutex_) = 0;
+  int numThreadsRunning_ GUARDED_BY(mutex_) = 0;  // of the others than the caller
+  const std::function<void(int)>* body_ GUARDED_BY(mutex_) = nullptr;
+  const std::function<void()>* requestStop_ GUARDED_BY(mutex_) = nullptr;
+  std::exception_ptr firstFailure_ GUARDED_BY(mutex_);
+  bool isEnding_ GUARDED_BY(mutex_) = false;
 
   std::vector<std::thread> threads_;  // the thread of index i + 1 at i
 };

@@ -21,12 +21,12 @@ std::optional<InitialPosition> removeRandom(std::vector<InitialPosition>& forks,
 }  // namespace
 
 void ForkData::add(InitialPosition fork) {
-  const std::lock_guard lock(mutex_);
+  const MutexLock lock(mutex_);
   forks_.push_back(std::move(fork));
 }
 
 void ForkData::addSeki(InitialPosition fork, Rand& rand) {
-  const std::lock_guard lock(mutex_);
+  const MutexLock lock(mutex_);
   if (sekiForks_.size() < MAX_SEKI_FORKS) {
     sekiForks_.push_back(std::move(fork));
   } else {
@@ -35,22 +35,22 @@ void ForkData::addSeki(InitialPosition fork, Rand& rand) {
 }
 
 std::optional<InitialPosition> ForkData::take(Rand& rand, double sekiForkProb) {
-  const std::lock_guard lock(mutex_);
+  const MutexLock lock(mutex_);
   const bool wantsSeki = forks_.empty() && rand.maybe(sekiForkProb);
   return removeRandom(wantsSeki ? sekiForks_ : forks_, rand);
 }
 
 size_t ForkData::numForks() const {
-  const std::lock_guard lock(mutex_);
+  const MutexLock lock(mutex_);
   return forks_.size();
 }
 
 size_t ForkData::numSekiForks() const {
-  const std::lock_guard lock(mutex_);
+  const MutexLock lock(mutex_);
   return sekiForks_.size();
 }
 
 std::vector<InitialPosition> ForkData::forks() const {
-  const std::lock_guard lock(mutex_);
+  const MutexLock lock(mutex_);
   return forks_;
 }

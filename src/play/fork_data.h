@@ -1,10 +1,10 @@
 #pragma once
 
 #include <cstddef>
-#include <mutex>
 #include <optional>
 #include <vector>
 
+#include "core/mutex.h"
 #include "play/game_position.h"
 
 class Rand;
@@ -36,7 +36,7 @@ class ForkData {
   std::vector<InitialPosition> forks() const;
 
  private:
-  mutable std::mutex mutex_;
-  std::vector<InitialPosition> forks_;
-  std::vector<InitialPosition> sekiForks_;
+  mutable Mutex mutex_;
+  std::vector<InitialPosition> forks_ GUARDED_BY(mutex_);
+  std::vector<InitialPosition> sekiForks_ GUARDED_BY(mutex_);
 };

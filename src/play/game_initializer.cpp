@@ -27,9 +27,9 @@ float roundToHalfPointAtRandom(float komi, Rand& rand) {
 }
 
 template <typename Draw>
-double redrawUntilWithin(double min, double max, Draw draw) {
+double redrawUntilWithin(double min, double max, Rand& rand, Draw draw) {
   while (true) {
-    const double value = draw();
+    const double value = draw(rand);
     if (value >= min && value <= max) return value;
   }
 }
@@ -47,14 +47,14 @@ bool playAll(GamePosition& position, const std::vector<Move>& moves) {
 
 GameStart GameInitializer::createGame(const PlaySettings& playSettings, const GameOrigin& origin,
                                       SearchParams& params) {
-  const std::lock_guard lock(mutex_);
+  const MutexLock lock(mutex_);
   GameStart start = createGameSharedUnlocked(playSettings, origin);
   varyUtilities(params);
   return start;
 }
 
 GameStart GameInitializer::createGame(const PlaySettings& playSettings, const GameOrigin& origin) {
-  const std::lock_guard lock(mutex_);
+  const MutexLock lock(mutex_);
   GameStart start = createGameSharedUnlocked(playSettings, origin);
   if (noResultStdev_ != 0.0 || drawRandRadius_ != 0.0) {
     throw StringError(
@@ -127,14 +127,14 @@ GameStart GameInitializer::startFromEmptyBoard(XYSize size, Rules rules) {
 }
 
 XYSize GameInitializer::drawBoardSize() {
-  const auto drawSide = [this] { return bSizes_[Play::chooseIndexByWeight(rand_, bSizeRelProbs_)]; };
+  const auto drawSide = [this]() REQUIRES(mutex_) { return bSizes_[Play::chooseIndexByWeight(rand_, bSizeRelProbs_)]; };
   const int xSize = drawSide();
   const bool mayDiffer = rand_.maybe(allowRectangleProb_);
   return {xSize, mayDiffer ? drawSide() : xSize};
 }
 
 Rules GameInitializer::createRules() {
-  const std::lock_guard lock(mutex_);
+  const MutexLock lock(mutex_);
   return createRulesUnlocked();
 }
 
@@ -156,7 +156,9 @@ Rules GameInitializer::redrawScoring(Rules rules, Rand& rand) const {
 }
 
 ExtraBlackAndKomi GameInitializer::sampleExtraBlackAndKomi(float komiMean, double handicapProb, int boardArea) {
-  const auto drawDeviation = [this] { return static_cast<float>(rand_.nextGaussianTruncated(MAX_STDEVS)); };
+  const auto drawDeviation = [this]() REQUIRES(mutex_) {
+    return static_cast<float>(rand_.nextGaussianTruncated(MAX_STDEVS));
+  };
   float komi = komiMean;
   if (komiStdev_ > 0.0f) komi += komiStdev_ * drawDeviation();
   if (komiBigStdev_ > 0.0f && rand_.nextBool(komiBigStdevProb_)) komi += komiBigStdev_ * drawDeviation();
@@ -191,8 +193,8 @@ bool GameInitializer::maybeMakeAsymmetric(GameStart& start, const PlaySettings& 
 
 void GameInitializer::varyUtilities(SearchParams& params) {
   if (noResultStdev_ > NEGLIGIBLE) {
-    params.noResultUtilityForWhite = redrawUntilWithin(-1.0, 1.0, [&] {
-      return params.noResultUtilityForWhite + noResultStdev_ * rand_.nextGaussianTruncated(MAX_STDEVS);
+    params.noResultUtilityForWhite = redrawUntilWithin(-1.0, 1.0, rand_, [&](Rand& rand) {
+      return params.noResultUtilityForWhite + noResultStdev_ * rand.nextGaussianTruncated(MAX_STDEVS);
     });
   }
   if (drawRandRadius_ > NEGLIGIBLE) {
@@ -201,7 +203,7 @@ void GameInitializer::varyUtilities(SearchParams& params) {
       throw StringError("GameInitializer: params.drawEquivalentWinsForWhite not within [0,1]: " +
                         Global::doubleToString(mean));
     }
-    params.drawEquivalentWinsForWhite =
-        redrawUntilWithin(0.0, 1.0, [&] { return mean + (2.0 * rand_.nextDouble() - 1.0) * drawRandRadius_; });
+    params.drawEquivalentWinsForWhite = redrawUntilWithin(
+        0.0, 1.0, rand_, [&](Rand& rand) { return mean + (2.0 * rand.nextDouble() - 1.0) * drawRandRadius_; });
   }
 }

@@ -1,10 +1,10 @@
 #pragma once
 
-#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "core/mutex.h"
 #include "core/rand.h"
 #include "fileio/position_sample.h"
 #include "game/rules.h"
@@ -59,20 +59,20 @@ class GameInitializer {
   void readRuleChoices(const ConfigParser& cfg);
   void readKomiAndHandicap(const ConfigParser& cfg);
 
-  // These draw from rand_, and so need the mutex held.
-  GameStart createGameSharedUnlocked(const PlaySettings& playSettings, const GameOrigin& origin);
-  GameStart startFromFork(const InitialPosition& fork);
-  GameStart startFromSample(const Sgf::PositionSample& sample, const Rules& rules);
-  GameStart startFromEmptyBoard(XYSize size, Rules rules);
-  XYSize drawBoardSize();
-  Rules createRulesUnlocked();
-  ExtraBlackAndKomi sampleExtraBlackAndKomi(float komiMean, double handicapProb, int boardArea);
-  int drawExtraBlack(double handicapProb, double boardLen);
-  bool maybeMakeAsymmetric(GameStart& start, const PlaySettings& playSettings);
-  void varyUtilities(SearchParams& params);
+  // These draw from rand_.
+  GameStart createGameSharedUnlocked(const PlaySettings& playSettings, const GameOrigin& origin) REQUIRES(mutex_);
+  GameStart startFromFork(const InitialPosition& fork) REQUIRES(mutex_);
+  GameStart startFromSample(const Sgf::PositionSample& sample, const Rules& rules) REQUIRES(mutex_);
+  GameStart startFromEmptyBoard(XYSize size, Rules rules) REQUIRES(mutex_);
+  XYSize drawBoardSize() REQUIRES(mutex_);
+  Rules createRulesUnlocked() REQUIRES(mutex_);
+  ExtraBlackAndKomi sampleExtraBlackAndKomi(float komiMean, double handicapProb, int boardArea) REQUIRES(mutex_);
+  int drawExtraBlack(double handicapProb, double boardLen) REQUIRES(mutex_);
+  bool maybeMakeAsymmetric(GameStart& start, const PlaySettings& playSettings) REQUIRES(mutex_);
+  void varyUtilities(SearchParams& params) REQUIRES(mutex_);
 
-  std::mutex mutex_;
-  Rand rand_;
+  Mutex mutex_;
+  Rand rand_ GUARDED_BY(mutex_);
 
   RuleChoices rules_;
   std::vector<int> bSizes_;

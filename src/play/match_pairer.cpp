@@ -53,7 +53,7 @@ MatchPairer::MatchPairer(const ConfigParser& cfg, std::vector<BotSpec> bots, Mod
 }
 
 std::optional<Matchup> MatchPairer::getMatchup(Logger& logger) {
-  const std::lock_guard lock(mutex_);
+  const MutexLock lock(mutex_);
   if (numGamesStarted_ >= numGamesTotal_) return std::nullopt;
   numGamesStarted_++;
   logProgress(logger);

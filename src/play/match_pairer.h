@@ -1,10 +1,10 @@
 #pragma once
 
 #include <cstdint>
-#include <mutex>
 #include <optional>
 #include <vector>
 
+#include "core/mutex.h"
 #include "core/rand.h"
 #include "play/bot_config.h"
 
@@ -37,10 +37,10 @@ class MatchPairer {
     int white;
   };
 
-  void logProgress(Logger& logger) const;
-  Pairing getMatchupPairUnsynchronized();
+  void logProgress(Logger& logger) const REQUIRES(mutex_);
+  Pairing getMatchupPairUnsynchronized() REQUIRES(mutex_);
   std::vector<Pairing> allowedPairings() const;
-  void refill();
+  void refill() REQUIRES(mutex_);
 
   std::vector<BotSpec> bots_;
   std::vector<bool> excludeBot_;
@@ -50,11 +50,11 @@ class MatchPairer {
   int matchRepFactor_ = 1;
   int64_t logGamesEvery_ = 1;
 
-  std::mutex mutex_;
-  Rand rand_;
+  Mutex mutex_;
+  Rand rand_ GUARDED_BY(mutex_);
   // Taken from the end.
-  std::vector<Pairing> nextMatchups_;
+  std::vector<Pairing> nextMatchups_ GUARDED_BY(mutex_);
   // Games handed out for the last of nextMatchups_.
-  int numRepetitions_ = 0;
-  int64_t numGamesStarted_ = 0;
+  int numRepetitions_ GUARDED_BY(mutex_) = 0;
+  int64_t numGamesStarted_ GUARDED_BY(mutex_) = 0;
 };

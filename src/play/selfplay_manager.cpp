@@ -31,7 +31,7 @@ SelfplayManager::~SelfplayManager() {
 
 void SelfplayManager::loadModelAndStartDataWriting(SelfplayModel model) {
   const auto data = std::make_shared<ModelData>(std::move(model), settings_.maxDataQueueSize);
-  const std::lock_guard lock(mutex_);
+  const MutexLock lock(mutex_);
   if (hasModelUnlocked(data->modelName)) {
     throw StringError("SelfplayManager::loadModelAndStartDataWriting: Duplicate model name: " + data->modelName);
   }
@@ -48,25 +48,25 @@ void SelfplayManager::loadModelAndStartDataWriting(SelfplayModel model) {
 }
 
 bool SelfplayManager::hasModel(const std::string& modelName) const {
-  const std::lock_guard lock(mutex_);
+  const MutexLock lock(mutex_);
   return hasModelUnlocked(modelName);
 }
 
 std::string SelfplayManager::getLatestModelName() const {
-  const std::lock_guard lock(mutex_);
+  const MutexLock lock(mutex_);
   if (modelDatas_.empty()) throw StringError("SelfplayManager::getLatestModelName: no models loaded");
   return modelDatas_.back()->modelName;
 }
 
 NNEvaluator* SelfplayManager::acquireLatest() {
-  const std::lock_guard lock(mutex_);
+  const MutexLock lock(mutex_);
   if (modelDatas_.empty()) return nullptr;
   modelDatas_.back()->acquireCount++;
   return modelDatas_.back()->model.nnEval.get();
 }
 
 void SelfplayManager::release(const NNEvaluator* nnEval) {
-  const std::lock_guard lock(mutex_);
+  const MutexLock lock(mutex_);
   if (const auto data = find(nnEval)) {
     data->acquireCount--;
     maybeAutoCleanup();
@@ -74,7 +74,7 @@ void SelfplayManager::release(const NNEvaluator* nnEval) {
 }
 
 void SelfplayManager::countOneGameStarted(const NNEvaluator* nnEval) {
-  std::unique_lock lock(mutex_);
+  MutexLock lock(mutex_);
   const int64_t numGames = ++findAcquired(nnEval, "countOneGameStarted")->gamesStarted;
   lock.unlock();
 
@@ -86,7 +86,7 @@ void SelfplayManager::countOneGameStarted(const NNEvaluator* nnEval) {
 }
 
 void SelfplayManager::enqueueDataToWrite(const NNEvaluator* nnEval, std::unique_ptr<FinishedGameData> gameData) {
-  std::unique_lock lock(mutex_);
+  MutexLock lock(mutex_);
   const auto data = findAcquired(nnEval, "enqueueDataToWrite");
   lock.unlock();
 
@@ -130,7 +130,7 @@ void SelfplayManager::maybeAutoCleanup() {
 }
 
 void SelfplayManager::closeAll() {
-  std::unique_lock lock(mutex_);
+  MutexLock lock(mutex_);
   for (const auto& data : std::exchange(modelDatas_, {})) data->finishedGameQueue.setReadOnly();
   const std::vector<std::future<void>> loops = std::exchange(dataWriteLoops_, {});
   lock.unlock();
@@ -180,13 +180,13 @@ void SelfplayManager::attempt(const std::function<void()>& write) {
     write();
   } catch (const std::exception& error) {
     log(std::string("ERROR: data write loop loop thread failed: ") + error.what());
-    const std::lock_guard lock(mutex_);
+    const MutexLock lock(mutex_);
     if (!firstFailure_) firstFailure_ = std::current_exception();
   }
 }
 
 void SelfplayManager::rethrowFailure() const {
-  const std::lock_guard lock(mutex_);
+  const MutexLock lock(mutex_);
   if (firstFailure_) std::rethrow_exception(firstFailure_);
 }
 

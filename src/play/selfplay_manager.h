@@ -5,10 +5,10 @@
 #include <functional>
 #include <future>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <vector>
 
+#include "core/mutex.h"
 #include "core/output_file.h"
 #include "fileio/finished_game_data.h"
 #include "fileio/training_data_writer.h"
@@ -72,11 +72,10 @@ class SelfplayManager {
  private:
   struct ModelData;
 
-  // These need the mutex held.
-  std::shared_ptr<ModelData> find(const NNEvaluator* nnEval) const;
-  std::shared_ptr<ModelData> findAcquired(const NNEvaluator* nnEval, const std::string& caller) const;
-  bool hasModelUnlocked(const std::string& modelName) const;
-  void maybeAutoCleanup();
+  std::shared_ptr<ModelData> find(const NNEvaluator* nnEval) const REQUIRES(mutex_);
+  std::shared_ptr<ModelData> findAcquired(const NNEvaluator* nnEval, const std::string& caller) const REQUIRES(mutex_);
+  bool hasModelUnlocked(const std::string& modelName) const REQUIRES(mutex_);
+  void maybeAutoCleanup() REQUIRES(mutex_);
 
   // These run on a network's data-writing thread.
   void runDataWriteLoop(ModelData& data);
@@ -92,10 +91,10 @@ class SelfplayManager {
 
   const Settings settings_;
 
-  mutable std::mutex mutex_;
+  mutable Mutex mutex_;
   // In load order.
-  std::vector<std::shared_ptr<ModelData>> modelDatas_;
+  std::vector<std::shared_ptr<ModelData>> modelDatas_ GUARDED_BY(mutex_);
   // Also those of closed networks, until they are seen to have ended.
-  std::vector<std::future<void>> dataWriteLoops_;
-  std::exception_ptr firstFailure_;
+  std::vector<std::future<void>> dataWriteLoops_ GUARDED_BY(mutex_);
+  std::exception_ptr firstFailure_ GUARDED_BY(mutex_);
 };

@@ -120,7 +120,7 @@ void AnalysisEngine::abandonRequests() {
   abandoned_ = true;
   responses_.setReadOnly();
   requests_.setReadOnly();
-  std::lock_guard lock(inFlightMutex_);
+  const MutexLock lock(inFlightMutex_);
   for (Worker& worker : workers_) worker.bot->killThread();
 }
 
@@ -169,7 +169,7 @@ void AnalysisEngine::terminate(const json& action) {
   const std::string id = idField.asText();
   const std::optional<std::set<int>> turns = parseTurnsToTerminate(action);
 
-  std::lock_guard lock(inFlightMutex_);
+  const MutexLock lock(inFlightMutex_);
   for (auto& [internalId, request] : inFlight_) {
     if (request.query->id != id || (turns && !turns->contains(request.turnNumber))) continue;
     // The thread that has taken a request writes its last line; only a queued one is answered here.
@@ -181,7 +181,7 @@ void AnalysisEngine::terminate(const json& action) {
 
 void AnalysisEngine::enqueue(AnalysisQuery query) {
   const auto shared = std::make_shared<const AnalysisQuery>(std::move(query));
-  std::lock_guard lock(inFlightMutex_);
+  const MutexLock lock(inFlightMutex_);
   for (const auto& [turn, priority] : shared->priorityByTurn) {
     const int64_t internalId = numRequestsMade_++;
     AnalyzeRequest& request = inFlight_[internalId];
@@ -200,7 +200,7 @@ void AnalysisEngine::analysisLoop(int threadIdx) {
     } catch (const std::exception& error) {
       recoverFromFailure(request, threadIdx, error.what());
     }
-    std::lock_guard lock(inFlightMutex_);
+    const MutexLock lock(inFlightMutex_);
     inFlight_.erase(inFlight_.find(request.internalId));
   }
 }
@@ -246,7 +246,7 @@ void AnalysisEngine::analyze(AnalyzeRequest& request, int threadIdx) {
 void AnalysisEngine::recoverFromFailure(const AnalyzeRequest& request, int threadIdx, const std::string& reason) {
   pushToWrite({{"error", "Search failed: " + reason}, {"id", request.query->id}, {"turnNumber", request.turnNumber}});
   std::unique_ptr<AsyncBot> bot = makeBot(workers_[threadIdx].seed);
-  std::lock_guard lock(inFlightMutex_);
+  const MutexLock lock(inFlightMutex_);
   if (abandoned_) bot->killThread();
   workers_[threadIdx].bot.swap(bot);
 }

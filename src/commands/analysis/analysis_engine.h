@@ -7,11 +7,11 @@
 #include <iosfwd>
 #include <map>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <vector>
 
 #include "commands/analysis/analysis_query.h"
+#include "core/mutex.h"
 #include "core/thread_group.h"
 #include "core/thread_safe_queue.h"
 #include "search/async_bot.h"
@@ -92,11 +92,12 @@ class AnalysisEngine {
 
   ThreadSafeQueue<std::string> responses_;
   RequestQueue requests_;  // keyed by priority, then by age
-  int64_t numRequestsMade_ = 0;
   std::atomic<bool> abandoned_ = false;
 
-  std::mutex inFlightMutex_;
-  std::map<int64_t, AnalyzeRequest> inFlight_;  // by internalId, from before queueing until after the last response
+  Mutex inFlightMutex_;
+  int64_t numRequestsMade_ GUARDED_BY(inFlightMutex_) = 0;
+  // By internalId, from before queueing until after the last response.
+  std::map<int64_t, AnalyzeRequest> inFlight_ GUARDED_BY(inFlightMutex_);
   std::vector<Worker> workers_;
 
   ThreadGroup writerThread_{[this] { abandonRequests(); }};

@@ -50,7 +50,7 @@ AutoMatchState::AutoMatchState(const ConfigParser& cfg, std::string resultsDir, 
 }
 
 AutoMatchPairing AutoMatchState::getNextPairing(Logger& logger) {
-  std::lock_guard lock(mutex_);
+  const MutexLock lock(mutex_);
   gamesStarted_++;
   if (gamesStarted_ % logGamesEvery_ == 0) logger.write("Started " + Global::int64ToString(gamesStarted_) + " games");
   while (pending_.empty()) scheduleGames(logger);

@@ -4,12 +4,12 @@
 #include <functional>
 #include <map>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <vector>
 
 #include "commands/training/match_results.h"
 #include "commands/training/tournament.h"
+#include "core/mutex.h"
 #include "core/rand.h"
 
 class ConfigParser;
@@ -61,11 +61,11 @@ class AutoMatchState {
 
   int numBots() const { return static_cast<int>(botNames_.size()); }
 
-  void scheduleGames(Logger& logger);
+  void scheduleGames(Logger& logger) REQUIRES(mutex_);
   Ratings fitRatings(const MatchResults& results, Logger& logger) const;
-  std::vector<int> drawBotOrder();
-  int drawOpponent(int focus, const Ratings& ratings);
-  void planGames(int focus, int opponent);
+  std::vector<int> drawBotOrder() REQUIRES(mutex_);
+  int drawOpponent(int focus, const Ratings& ratings) REQUIRES(mutex_);
+  void planGames(int focus, int opponent) REQUIRES(mutex_);
 
   const std::string resultsDir_;
   std::vector<std::string> botNames_;
@@ -73,10 +73,10 @@ class AutoMatchState {
   int64_t logGamesEvery_;
   int matchRepFactor_;
 
-  std::mutex mutex_;
+  Mutex mutex_;
   AutoMatchNetTable netTable_;
   // Taken from the end.
-  std::vector<AutoMatchPairing> pending_;
-  Rand rand_;
-  int64_t gamesStarted_ = 0;
+  std::vector<AutoMatchPairing> pending_ GUARDED_BY(mutex_);
+  Rand rand_ GUARDED_BY(mutex_);
+  int64_t gamesStarted_ GUARDED_BY(mutex_) = 0;
 };

@@ -72,11 +72,11 @@ void MatchResultsFile::write(const std::string& focus, const std::string& black,
                              Player winner) {
   const std::string result(std::ranges::find(OUTCOMES, winner, &Outcome::winner)->text);
   const std::string line = Global::concat(std::vector{focus, black, white, result}, ",") + "\n";
-  std::lock_guard lock(mutex_);
+  const MutexLock lock(mutex_);
   file_.write(line);
 }
 
 void MatchResultsFile::close() {
-  std::lock_guard lock(mutex_);
+  const MutexLock lock(mutex_);
   file_.close();
 }

@@ -1,11 +1,11 @@
 #pragma once
 
 #include <cstdint>
-#include <mutex>
 #include <string>
 #include <vector>
 
 #include "core/elo.h"
+#include "core/mutex.h"
 #include "core/output_file.h"
 #include "game/types.h"
 
@@ -36,6 +36,6 @@ class MatchResultsFile {
   void close();
 
  private:
-  std::mutex mutex_;
-  OutputFile file_;
+  Mutex mutex_;
+  OutputFile file_ GUARDED_BY(mutex_);
 };
