@@ -201,6 +201,23 @@ def test_tree_mode_gives_a_hint_the_turn_number_of_its_board():
     assert read_positions("0.hintposes.txt")[0] == [sample(moves, 0, 6, hint="E5")]
 
 
+def test_tree_mode_lets_the_taker_of_a_ko_fill_it_out_of_turn():
+    # Black takes the ko at F5 and, White's pass left out, fills it at E5. The second mark lies seven moves on, so its
+    # board is that after the fill.
+    takes_ko = "BD5 WE5 BE4 WF4 BE6 WF6 BA1 WG5 BF5".split()
+    goes_on = "WA9 BJ9 WC7 BG3 WC3 BG7 WH2".split()
+    marks = {"BE5": "%HINT%", "WH2": "%HINT%"}
+    write_records({"a.sgf": record([*takes_ko, "BE5", *goes_on], comments=marks)})
+    run(*miner("-tree-mode", threads=1))
+    lines = read_positions("0.hintposes.txt")[0]
+    assert [(line["nextPla"], line["hintLoc"], line["initialTurnNumber"]) for line in lines] == [
+        ("B", "E5", 9),
+        ("W", "H2", 10),
+    ]
+    # Rows from the top: the fifth holds D5, F5 and G5, with E5 taken before the fill and filled after it.
+    assert [line["board"].split("/")[4] for line in lines] == ["...X.XO..", "...XXXO.."]
+
+
 @pytest.mark.parametrize(
     "flags, hints, num_filtered",
     [

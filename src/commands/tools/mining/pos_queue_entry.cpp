@@ -4,10 +4,20 @@
 
 namespace {
 
-std::optional<PackedBoard> replay(Board board, std::span<const Move> moves) {
+// The ko point binds only the player to move: a record may have the taker of a ko fill it at once, the other's pass
+// left out.
+void unbindKoOutOfTurn(Board& board, Player toMove, Player mover) {
+  if (mover != toMove) board.clearSimpleKoLoc();
+}
+
+// The board before `nextMover` moves.
+std::optional<PackedBoard> replay(Board board, Player toMove, std::span<const Move> moves, Player nextMover) {
   for (const auto& [loc, pla] : moves) {
+    unbindKoOutOfTurn(board, toMove, pla);
     if (!board.playMove(loc, pla, /*isMultiStoneSuicideLegal=*/true)) return std::nullopt;
+    toMove = opponentOf(pla);
   }
+  unbindKoOutOfTurn(board, toMove, nextMover);
   return PackedBoard(board);
 }
 
@@ -37,7 +47,8 @@ PosQueueEntry PosQueueEntry::ofLastMove(const BoardHistory& hist) {
   size_t first = moves.size() - 1;
   while (first > 0 && moves.size() - first < MAX_MOVES && moves[first - 1].pla != moves[first].pla) first--;
   const std::span<const Move> lastMoves = moves.subspan(first);
-  return {.board = replay(hist.initialBoard, moves.first(first)), .moves = {lastMoves.begin(), lastMoves.end()}};
+  return {.board = replay(hist.initialBoard, hist.initialPla, moves.first(first), lastMoves.front().pla),
+          .moves = {lastMoves.begin(), lastMoves.end()}};
 }
 
 Sgf::PositionSample PosQueueEntry::toSample() const {

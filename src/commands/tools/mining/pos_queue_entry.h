@@ -27,7 +27,7 @@ class PackedBoard {
 struct PosQueueEntry {
   static constexpr size_t MAX_MOVES = 7;
 
-  // The board before `moves`. Absent if the way there breaks the simple-ko rule.
+  // The board before `moves`. Absent if the way there breaks the simple-ko rule, which binds only the player to move.
   std::optional<PackedBoard> board = {};
   // As far back as the players took turns. The last is the move in question.
   std::vector<Move> moves = {};
