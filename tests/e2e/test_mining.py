@@ -279,6 +279,12 @@ def test_game_mode_mines_the_main_lines_of_a_collection_with_bad_records():
     assert len(list(Path("out").glob("*.hintposes.txt"))) == len(lines)
 
 
+def test_game_mode_ends_without_complaint_at_a_retaken_ko_that_the_record_marks():
+    write_records({"ko.sgf": record("BD5 WE5 BE4 WF4 BE6 WF6 BA1 WG5 BF5 WE5".split(), 19)[:-1] + "KO[])"})
+    log = run(*miner("-game-mode", "-game-mode-fast-threshold", -100)).stdout
+    assert "Illegal move" not in log and last_progress(log) == (1, 1, 1, 0, 0, 0)
+
+
 def test_game_mode_takes_the_moves_that_raise_the_outlook_and_beat_the_favourite():
     # A search of one visit reports the network's own values, and chooses its favourite move. Few seeds give a network
     # to which one stone matters enough for a move of each colour to be taken.

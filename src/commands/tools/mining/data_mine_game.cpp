@@ -95,7 +95,7 @@ bool DataMine::canFollowMove(const CompactSgf& sgf, const GamePosition& position
     return false;
   }
   if (position.isLegal(move)) return true;
-  if (!position.hist.isLegalTolerant(position.board, move.loc, move.pla)) {
+  if (!position.hist.isLegalTolerant(position.board, move.loc, move.pla, position.pla, sgf.isKoMarked(turn))) {
     services_.logger.write("Illegal move in " + sgf.fileName + " turn " + std::to_string(turn) + " move " +
                            Location::toString(move.loc, position.board));
   }
