@@ -222,7 +222,7 @@ TEST(CompactSgf, RefusesIllegalMovesAndTurnsPastTheEnd) {
 }
 
 TEST(CompactSgf, TheKoBindsOnlyThePlayerToMoveUnlessTheRecordSaysKO) {
-  // Black takes a ko at E4 and, White's pass left out, fills it at E5.
+  // Black takes a ko at F5 and, White's pass left out, fills it at E5.
   const std::string takesKo = "(;FF[4]GM[1]SZ[9];B[de];W[ee];B[ef];W[ff];B[ed];W[fd];B[ai];W[ge];B[fe]";
   const std::pair<std::string, std::string> cases[] = {
       {";B[ee])", ""},
