@@ -95,6 +95,15 @@ def test_loadsgf_fits_the_engine_to_the_record_or_changes_nothing():
         engine.play_through("loadsgf large.sgf\nplay b t19\ngenmove w => = ...")
 
 
+def test_undo_and_a_change_of_rules_replay_a_retaken_ko_as_the_record_marks_it():
+    moves = ";B[de];W[ee];B[ef];W[ff];B[ed];W[fd];B[ai];W[ge];B[fe];W[ee]KO[];B[aa];W[ii]"
+    Path("ko.sgf").write_text(f"(;FF[4]GM[1]SZ[9]RU[Chinese]{moves})")
+    with Engine() as engine:
+        engine.play_through("loadsgf ko.sgf\nundo\nquor-set-rules japanese\nprintsgf copy.sgf")
+    # The writer knows no mark, so the retake stands as a plain move.
+    assert Path("copy.sgf").read_text().endswith(moves.replace("KO[]", "").removesuffix(";W[ii]") + ")")
+
+
 def test_streaming_analysis_ends_with_the_next_line():
     with Engine(overrides="numSearchThreads=3,ponderingEnabled=true") as engine:
         engine.play_through("play b e5")

@@ -1,6 +1,7 @@
 #include "commands/gtp/gtp_engine.h"
 
 #include <algorithm>
+#include <iterator>
 #include <utility>
 
 #include "core/global.h"
@@ -136,6 +137,9 @@ void GtpEngine::loadSgf(const std::string& fileName, std::optional<int> moveNumb
   if (!sgfRules.equalsIgnoringKomi(rules())) console_.announce("Changing rules to " + sgfRules.toJsonNoKomi());
   if (sgfRules.komi != rules().komi) console_.announce("Changing komi to " + Global::floatToString(sgfRules.komi));
   setPositionAndHistory(pla, position, std::move(record));
+  const int64_t numPlayed = std::ssize(game_.moveHistory);
+  std::ranges::copy_if(sgf.koMarkedMoves, std::back_inserter(game_.koMarkedMoves),
+                       [&](int64_t idx) { return idx < numPlayed; });
 }
 
 Rules GtpEngine::chooseSgfRules(const Rules& recorded) const {
@@ -161,11 +165,34 @@ void GtpEngine::restartGame(const Rules& rules) {
   setPositionAndHistory(game_.initialPla, game_.initialBoard, std::move(start));
 }
 
+int64_t GtpEngine::replay(const Game& game, int64_t numMoves) {
+  int64_t numRefused = 0;
+  for (int64_t idx = 0; idx < numMoves; idx++) {
+    const Move move = game.moveHistory[idx];
+    const bool played =
+        std::ranges::binary_search(game.koMarkedMoves, idx) ? playKoMarked(move) : play(move.loc, move.pla);
+    numRefused += played ? 0 : 1;
+  }
+  return numRefused;
+}
+
+bool GtpEngine::playKoMarked(Move move) {
+  Board next = board();
+  BoardHistory nextHistory = history();
+  if (!nextHistory.makeBoardMoveTolerant(next, move.loc, move.pla, settings_.preventEncore, /*koMarked=*/true)) {
+    return false;
+  }
+  bot_->setPosition(opponentOf(move.pla), next, nextHistory);
+  game_.koMarkedMoves.push_back(std::ssize(game_.moveHistory));
+  game_.moveHistory.push_back(move);
+  return true;
+}
+
 bool GtpEngine::undo() {
   if (game_.moveHistory.empty()) return false;
-  const std::vector<Move> kept(game_.moveHistory.begin(), game_.moveHistory.end() - 1);
+  const Game oldGame = game_;
   restartGame(rules());
-  for (const auto& [loc, pla] : kept) play(loc, pla);
+  replay(oldGame, std::ssize(oldGame.moveHistory) - 1);
   return true;
 }
 
@@ -187,8 +214,7 @@ void GtpEngine::setRules(Rules newRules) {
   const Board oldBoard = board();
   const BoardHistory oldHistory = history();
   restartGame(newRules);
-  for (const auto& [loc, pla] : oldGame.moveHistory) {
-    if (play(loc, pla)) continue;
+  if (replay(oldGame, std::ssize(oldGame.moveHistory)) > 0) {
     bot_->setPosition(oldPla, oldBoard, oldHistory);
     game_ = oldGame;
     throw StringError("Could not make the rules change, some earlier moves in the game would now become illegal.");

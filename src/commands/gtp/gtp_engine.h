@@ -89,6 +89,9 @@ class GtpEngine {
     Board initialBoard{};
     Player initialPla = P_BLACK;
     std::vector<Move> moveHistory{};
+    // The indexes in moveHistory, in order, of the moves of a record that its nodes mark with KO. The bot knows no such
+    // mark, so undo and a change of rules replay them as loadsgf played them, whatever the ko point says.
+    std::vector<int64_t> koMarkedMoves{};
     std::vector<double> recentWinLossValues{};  // White's, at each move that the engine chose
     double desiredDynamicPDAForWhite = 0.0;
   };
@@ -97,6 +100,9 @@ class GtpEngine {
   // The game becomes the one that the history tells.
   void setPositionAndHistory(Player pla, const Board& board, BoardHistory history);
   void restartGame(const Rules& rules);
+  // Plays the first `numMoves` moves of the game again, each as it was accepted before. Returns how many are refused.
+  int64_t replay(const Game& game, int64_t numMoves);
+  bool playKoMarked(Move move);
   Rules chooseSgfRules(const Rules& recorded) const;
   void updateDynamicPlayoutDoublingAdvantage();
 
