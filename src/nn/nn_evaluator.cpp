@@ -64,7 +64,8 @@ NNEvaluator::NNEvaluator(const NNEvaluatorOptions& options)
     computeContext_ = std::make_unique<ComputeContext>(
         *loadedModel_, ComputeOptions{.useFP16Mode = options.useFP16Mode,
                                       .useNHWCMode = options.useNHWCMode,
-                                      .vectorWidth = options.vectorWidth.value_or(NNBackend::widestVectorWidth())});
+                                      .vectorWidth = options.vectorWidth.value_or(NNBackend::widestVectorWidth()),
+                                      .logger = options.logger});
     // The context holds the weights in its own layout; only the model's name and version are of further use.
     ModelDesc& desc = loadedModel_->desc;
     desc = ModelDesc{.name = desc.name, .version = desc.version};

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <limits>
 #include <sstream>
+#include <string>
+#include <utility>
 
 #include "core/logger.h"
 #include "core/thread_group.h"
@@ -226,6 +228,24 @@ TEST(Backend, RefusesWhatItCannotRun) {
   changed = model;
   changed.trunk.blocks.emplace_back(DilatedResidualBlockDesc{});
   EXPECT_EQ(refusalOf(changed), "Eigen backend: Dilated residual blocks are not supported right now");
+}
+
+TEST(Backend, AContextLogsItsVectorWidthOnce) {
+  const std::pair<VectorWidth, std::string> expected[] = {
+      {VectorWidth::BITS_256, ": Eigen (CPU) backend: kernels of 256-bit vectors (AVX2)\n"},
+      {VectorWidth::BITS_512, ": Eigen (CPU) backend: kernels of 512-bit vectors (AVX-512)\n"},
+  };
+  const LoadedModel model{SeededModel::make()};
+  for (const auto& [width, line] : expected) {
+    if (width > NNBackend::widestVectorWidth()) continue;
+    std::ostringstream log;
+    Logger logger;
+    logger.setLogTime(false);
+    logger.addOStream(log);
+    const ComputeContext context(model, {.vectorWidth = width, .logger = &logger});
+    ComputeHandle handle(context);
+    EXPECT_EQ(log.str(), line);
+  }
 }
 
 TEST(Backend, AHandleLogsItsModelBeforeRefusingTheLayout) {
