@@ -1,5 +1,6 @@
 #include "fileio/write_sgf.h"
 
+#include <algorithm>
 #include <ostream>
 #include <sstream>
 #include <string_view>
@@ -110,7 +111,7 @@ void addTrainingRemarks(std::vector<std::string>& remarks, const FinishedGameDat
 }
 
 // SGF has no pass for ko, so it is written as a pass with a mark on its point.
-void writeMove(std::ostream& out, Move move, const Board& board, const BoardHistory& hist,
+void writeMove(std::ostream& out, Move move, bool koMarked, const Board& board, const BoardHistory& hist,
                std::vector<std::string>& remarks) {
   out << (move.pla == P_BLACK ? 'B' : 'W');
   if (hist.isPassForKo(board, move.loc, move.pla)) {
@@ -119,6 +120,7 @@ void writeMove(std::ostream& out, Move move, const Board& board, const BoardHist
     remarks.emplace_back("Pass for ko");
   }
   writePointValue(out, move.loc, board);
+  if (koMarked) out << "KO[]";
 }
 
 void writeMoveNodes(std::ostream& out, const BoardHistory& endHist, const WriteSgf::Options& options) {
@@ -131,7 +133,10 @@ void writeMoveNodes(std::ostream& out, const BoardHistory& endHist, const WriteS
 
     out << ';';
     std::vector<std::string> remarks;
-    if (!(isResigning && options.omitResignPlayerMove)) writeMove(out, move, board, hist, remarks);
+    if (!(isResigning && options.omitResignPlayerMove)) {
+      const bool koMarked = std::ranges::binary_search(options.koMarkedMoves, static_cast<int64_t>(i));
+      writeMove(out, move, koMarked, board, hist, remarks);
+    }
     if (options.gameData != nullptr) addTrainingRemarks(remarks, *options.gameData, i);
     if (endsGame) remarks.push_back("result=" + WriteSgf::gameResultString(endHist));
     if (!remarks.empty()) writeTextProperty(out, "C", Global::concat(remarks, " "));

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <iosfwd>
+#include <span>
 #include <string>
 
 #include "game/board_history.h"
@@ -20,6 +22,9 @@ struct Options {
   bool tryNicerRulesString = false;
   // Leave out the move that the loser chose on the turn of resigning.
   bool omitResignPlayerMove = false;
+  // The indexes in the history's moves, in order, of those played under a record's KO mark. They are written with
+  // KO[], so that a reader plays them again whatever the ko point says.
+  std::span<const int64_t> koMarkedMoves = {};
 };
 
 // Writes one record without a line end. SGF has no coordinates for a side of 53 or more: if such a game has any stone

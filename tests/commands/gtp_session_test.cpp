@@ -263,6 +263,23 @@ TEST(GtpSession, ARefusedRuleChangeKeepsTheGame) {
   EXPECT_TRUE(engine.playThrough("undo\nprintsgf => = ...RU[Japanese]...;B[aa])"));
 }
 
+TEST(GtpSession, AMoveThatTheRecordMarksWithKoIsWrittenWithTheMarkAndReadsBack) {
+  // White retakes the ko at once, which only the mark allows.
+  const TempDir dir;
+  const std::string original =
+      dir.write("ko.sgf", "(;FF[4]GM[1]SZ[9];B[de];W[ee];B[ef];W[ff];B[ed];W[fd];B[ai];W[ge];B[fe];W[ee]KO[])");
+  const std::string copy = dir.path("copy.sgf");
+  InProcessEngine engine;
+  ASSERT_TRUE(engine.playThrough("loadsgf " + original + "\nprintsgf " + copy));
+  const std::string position = engine.ask("showboard");
+  const std::string record = Global::readFile(copy);
+  EXPECT_THAT(record, testing::EndsWith(";B[fe];W[ee]KO[])"));
+
+  ASSERT_TRUE(engine.playThrough("clear_board\nloadsgf " + copy));
+  EXPECT_EQ(engine.ask("showboard"), position);
+  EXPECT_EQ(engine.ask("printsgf"), "= " + record);
+}
+
 TEST(GtpSession, GenmoveAnalyzeReportsFromTheConfiguredSideAndPlays) {
   const struct {
     std::string perspective;

@@ -100,8 +100,7 @@ def test_undo_and_a_change_of_rules_replay_a_retaken_ko_as_the_record_marks_it()
     Path("ko.sgf").write_text(f"(;FF[4]GM[1]SZ[9]RU[Chinese]{moves})")
     with Engine() as engine:
         engine.play_through("loadsgf ko.sgf\nundo\nquor-set-rules japanese\nprintsgf copy.sgf")
-    # The writer knows no mark, so the retake stands as a plain move.
-    assert Path("copy.sgf").read_text().endswith(moves.replace("KO[]", "").removesuffix(";W[ii]") + ")")
+    assert Path("copy.sgf").read_text().endswith(moves.removesuffix(";W[ii]") + ")")
 
 
 def test_streaming_analysis_ends_with_the_next_line():

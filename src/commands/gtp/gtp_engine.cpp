@@ -153,6 +153,16 @@ Rules GtpEngine::chooseSgfRules(const Rules& recorded) const {
   return chosen;
 }
 
+std::vector<int64_t> GtpEngine::koMarkedMovesOfHistory() const {
+  // A move out of turn restarts the bot's history, which then holds the last moves of the game only.
+  const int64_t numBefore = std::ssize(game_.moveHistory) - std::ssize(history().moveHistory);
+  std::vector<int64_t> marked;
+  for (const int64_t idx : game_.koMarkedMoves) {
+    if (idx >= numBefore) marked.push_back(idx - numBefore);
+  }
+  return marked;
+}
+
 bool GtpEngine::play(Loc loc, Player pla) {
   if (!bot_->makeMove(loc, pla, settings_.preventEncore)) return false;
   game_.moveHistory.push_back({loc, pla});

@@ -32,6 +32,8 @@ class GtpEngine {
   const Board& board() const { return bot_->getRootBoard(); }
   const BoardHistory& history() const { return bot_->getRootHist(); }
   Player nextPla() const { return bot_->getRootPla(); }
+  // The indexes in history()'s moves, in order, of those that a loaded record marks with KO.
+  std::vector<int64_t> koMarkedMovesOfHistory() const;
   const NNEvaluator& nnEval() const { return *nnEval_; }
   // The engine never runs the clocks: they hold what the controller last said.
   TimeControls& clock(Player pla) { return pla == P_BLACK ? bTimeControls_ : wTimeControls_; }

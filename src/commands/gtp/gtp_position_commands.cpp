@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <sstream>
+#include <vector>
 
 #include "commands/gtp/gtp_session.h"
 #include "core/global.h"
@@ -134,7 +135,8 @@ std::string GtpSession::loadSgf(GtpRequest& request) {
 std::string GtpSession::printSgf(GtpRequest& request) {
   if (request.args.size() > 1) throw StringError(request.expected("zero or one argument for print"));
   std::ostringstream record;
-  WriteSgf::writeSgf(record, engine_.history(), {.tryNicerRulesString = true});
+  const std::vector<int64_t> koMarkedMoves = engine_.koMarkedMovesOfHistory();
+  WriteSgf::writeSgf(record, engine_.history(), {.tryNicerRulesString = true, .koMarkedMoves = koMarkedMoves});
   if (request.args.empty() || request.args[0] == "-") return record.str();
   replaceFile(request.args[0], record.view());
   return "";
