@@ -92,7 +92,7 @@ void AsyncBot::genMoveAsyncAnalyze(Player movePla, int searchId, const TimeContr
                                    MoveCallback onMove, double callbackPeriod, AnalyzeCallback analyzeCallback,
                                    BegunCallback onSearchBegun) {
   MutexLock lock(controlMutex_);
-  shouldStopNow_ = true;
+  shouldStopNow_.store(true, std::memory_order_relaxed);
   waitUntilIdle(lock);
   if (failure_) std::rethrow_exception(failure_);
   if (isKilled_) return;
@@ -134,7 +134,7 @@ void AsyncBot::ponder(double searchFactor) {
 }
 
 void AsyncBot::stopWithoutWait() {
-  shouldStopNow_ = true;
+  shouldStopNow_.store(true, std::memory_order_relaxed);
 }
 
 void AsyncBot::stopAndWait() {
@@ -152,7 +152,7 @@ void AsyncBot::waitForSearchToEnd() {
 void AsyncBot::killThread() {
   const MutexLock lock(controlMutex_);
   isKilled_ = true;
-  shouldStopNow_ = true;
+  shouldStopNow_.store(true, std::memory_order_relaxed);
   threadWaitingToSearch_.notify_all();
 }
 
@@ -160,7 +160,7 @@ void AsyncBot::killThread() {
 void AsyncBot::start(Request request) {
   request_ = std::move(request);
   isRunning_ = true;
-  shouldStopNow_ = false;
+  shouldStopNow_.store(false, std::memory_order_relaxed);
   threadWaitingToSearch_.notify_all();
 }
 
@@ -203,7 +203,7 @@ void AsyncBot::finish(const Request& request, Loc move, std::exception_ptr failu
 Loc AsyncBot::runSearch(const Request& request) {
   std::stop_source searchFinished;
   ThreadGroup callbackThread([&] {
-    shouldStopNow_ = true;
+    shouldStopNow_.store(true, std::memory_order_relaxed);
     searchFinished.request_stop();
   });
 

@@ -104,6 +104,7 @@ class AsyncBot {
 
   const std::unique_ptr<Search> search_;
   Logger& logger_;
+  // Relaxed: the flag orders nothing else. The request and the results pass under controlMutex_.
   std::atomic<bool> shouldStopNow_ = false;
 
   mutable Mutex controlMutex_;

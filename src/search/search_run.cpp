@@ -73,8 +73,8 @@ class SearchCore::Run {
     const double startTime = timer_.getSeconds();
     search_.searchThreads_.run(
         search_.searchParams.numSearchThreads, [this](int threadIdx) { runThread(threadIdx); },
-        [this] { shouldStopNow_ = true; });
-    search_.lastSearchNumPlayouts = numPlayoutsShared_;
+        [this] { shouldStopNow_.store(true, std::memory_order_relaxed); });
+    search_.lastSearchNumPlayouts = numPlayoutsShared_.load(std::memory_order_relaxed);
     search_.effectiveSearchTimeCarriedOver += timer_.getSeconds() - startTime;
   }
 
@@ -87,7 +87,7 @@ class SearchCore::Run {
       logger_.write(describeSearchFailure("Search thread", std::current_exception()));
       throw;
     }
-    shouldStopNow_ = true;
+    shouldStopNow_.store(true, std::memory_order_relaxed);
   }
 
   // Before any playout looks an entry up, the threads drop those that no node holds, taking the shards in turn. After a
@@ -109,25 +109,31 @@ class SearchCore::Run {
   void searchThreadLoop(int threadIdx) {
     SearchThread thread(search_, makeSeedString(threadIdx), logger_);
     const bool watchesTime = timeControlsApply_ || maxTime_ < LONGEST_MAX_TIME;
-    for (int64_t numPlayouts = numPlayoutsShared_; numPlayouts < maxPlayouts_ && !shouldStopNow_;
-         numPlayouts = ++numPlayoutsShared_) {
+    for (int64_t numPlayouts = numPlayoutsShared_.load(std::memory_order_relaxed);
+         numPlayouts < maxPlayouts_ && !shouldStopNow_.load(std::memory_order_relaxed);
+         numPlayouts = numPlayoutsShared_.fetch_add(1, std::memory_order_relaxed) + 1) {
       if (watchesTime) {
         const double timeUsed = timer_.getSeconds();
-        if (numPlayouts >= MIN_PLAYOUTS_BEFORE_TIME_COUNTS && timeUsed >= std::min(maxTime_, timeLimit_.load())) break;
+        if (numPlayouts >= MIN_PLAYOUTS_BEFORE_TIME_COUNTS &&
+            timeUsed >= std::min(maxTime_, timeLimit_.load(std::memory_order_relaxed))) {
+          break;
+        }
         if (threadIdx == 0 && timeControlsApply_ && timeUsed >= MIN_TIME_TO_JUDGE_SPEED) {
           updateTimeLimit(timeUsed, numPlayouts);
         }
       }
       const double playoutsLeft = static_cast<double>(maxPlayouts_ - numPlayouts);
-      search_.runSinglePlayout(thread, std::min(playoutsLeft, upperBoundVisitsLeftDueToTime_.load()));
+      search_.runSinglePlayout(thread,
+                               std::min(playoutsLeft, upperBoundVisitsLeftDueToTime_.load(std::memory_order_relaxed)));
     }
   }
 
   void updateTimeLimit(double timeUsed, int64_t numPlayouts) {
     const int64_t numVisits = numNonPlayoutVisits_ + numPlayouts;
     const double limit = search_.recomputeSearchTimeLimit(timeControls_, timeUsed, searchFactor_, numVisits);
-    timeLimit_ = limit;
-    upperBoundVisitsLeftDueToTime_ = search_.getUpperBoundVisitsLeft(numVisits, timeUsed, std::min(limit, maxTime_));
+    timeLimit_.store(limit, std::memory_order_relaxed);
+    upperBoundVisitsLeftDueToTime_.store(
+        search_.getUpperBoundVisitsLeft(numVisits, timeUsed, std::min(limit, maxTime_)), std::memory_order_relaxed);
   }
 
   std::string makeSeedString(int threadIdx) const {
@@ -140,6 +146,9 @@ class SearchCore::Run {
   const TimeControls& timeControls_;
   const ClockTimer timer_;
   Logger& logger_;
+  // This flag, the count of playouts and the two limits under a clock are each a value complete in itself, which orders
+  // nothing else, so all their loads and stores are relaxed: a thread that sees one a playout late costs that playout,
+  // and the joins order the last values before what reads them once the threads have stopped.
   std::atomic<bool>& shouldStopNow_;
   const bool timeControlsApply_;
   const double searchFactor_;
