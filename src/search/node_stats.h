@@ -8,6 +8,7 @@
 #include <iterator>
 #include <optional>
 #include <thread>
+#include <type_traits>
 #include <utility>
 
 struct NNOutput;
@@ -67,6 +68,13 @@ template <auto... Fields>
 struct FieldList {
   static constexpr size_t SIZE = sizeof...(Fields);
 
+  template <auto Field>
+  static constexpr bool contains() {
+    return (isSame<Field, Fields>() || ...);
+  }
+  // Whether no field is listed twice, in place of another that the list then lacks.
+  static constexpr bool areDistinct() { return ((countOf<Fields>() == 1) && ...); }
+
   template <typename Visit>
   static void forEach(Visit visit) {
     (visit(Fields), ...);
@@ -81,6 +89,19 @@ struct FieldList {
   template <typename Visit, size_t... Indexes>
   static void forEachIndexed(Visit visit, std::index_sequence<Indexes...>) {
     (visit(Fields, Indexes), ...);
+  }
+
+  template <auto A, auto B>
+  static constexpr bool isSame() {
+    if constexpr (std::is_same_v<decltype(A), decltype(B)>) {
+      return A == B;
+    } else {
+      return false;
+    }
+  }
+  template <auto Field>
+  static constexpr size_t countOf() {
+    return (static_cast<size_t>(isSame<Field, Fields>()) + ...);
   }
 };
 
@@ -113,6 +134,12 @@ constexpr size_t countFields() {
 
 static_assert(NodeStatsLayout::countFields<NodeStats>() == NodeStatsFields::SIZE,
               "NodeStats has a field that NodeStatsFields does not list: the lock-free copies would lose it");
+static_assert(NodeStatsFields::areDistinct() && NodeStatsValueSums::areDistinct(),
+              "A list of NodeStats's fields names one twice, and so lacks another");
+static_assert(
+    !NodeStatsValueSums::contains<&NodeStats::visits>() && !NodeStatsValueSums::contains<&NodeStats::weightSum>() &&
+        !NodeStatsValueSums::contains<&NodeStats::weightSqSum>(),
+    "NodeStatsValueSums lists the visits or a weight, which addSample and addScaled add to by their own rules");
 static_assert(NodeStatsFields::SIZE == NodeStatsValueSums::SIZE + 3,
               "NodeStatsFields lists a field beyond visits, weightSum, weightSqSum and NodeStatsValueSums: say in "
               "NodeStatsValueSums, or in addSample and addScaled, how samples and children add to it");
