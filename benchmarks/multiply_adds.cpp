@@ -11,7 +11,3 @@ int64_t runPeakMultiplyAdds256() {
   const __m256 sum = _mm256_setzero_ps();
   return runMultiplyAddChains(step, sum, sum, sum, sum, sum, sum, sum, sum, sum, sum, sum, sum);
 }
-
-bool hasVectors512() {
-  return __builtin_cpu_supports("avx512f");
-}

@@ -10,8 +10,7 @@ constexpr int FLOATS_PER_512_BITS = 16;
 
 int64_t runPeakMultiplyAdds256();
 
-bool hasVectors512();
-// Only where hasVectors512, since it is built for such vectors.
+// Only where the processor has 512-bit vectors (NNBackend::supportedVectorWidths), since it is built for them.
 int64_t runPeakMultiplyAdds512();
 
 // Runs one chain of multiply-adds for each of the sums, `step` being one multiply-add, and returns how many it did.

@@ -1,4 +1,4 @@
-// Built for 512-bit vectors, which only hasVectors512 may decide to run.
+// Built for 512-bit vectors: run it only where the processor has them.
 
 #include <immintrin.h>
 

@@ -13,7 +13,7 @@ namespace {
 // kernels of that width are judged.
 void fmaPeak(benchmark::State& state) {
   const bool wide = state.range(0) == 512;
-  if (wide && !hasVectors512()) {
+  if (wide && NNBackend::widestVectorWidth() != VectorWidth::BITS_512) {
     state.SkipWithError("this processor has no such vectors");
     return;
   }
