@@ -5,12 +5,15 @@ import sys
 from harness import Target, compared_rate, run_benchmarks
 
 WIDTHS = [256, 512]
-# The Winograd products of the twenty 3x3 layers of 10 blocks with 128 channels on 19x19.
+# The work of an evaluation: the Winograd products that the twenty 3x3 layers of 10 blocks with 128 channels make on
+# 19x19 with 25 tiles of 6x6, 900 products of a tile element a layer.
 REFERENCE_FLOPS = 0.59e9
+# The products that they make with the 16 tiles of 7x7 that 19x19 takes, 784 products of a tile element a layer.
+PRODUCT_FLOPS = REFERENCE_FLOPS * 784 / 900
 # The least share of its own width's peak that the 10x128 network makes on 19x19.
 SHARE_OF_PEAK_AT_LEAST = 80
-# A 3x3 layer cuts a 9x9 board into 9 tiles of 5x5 and a 19x19 one into 25 tiles of 6x6, so at best 9x9 runs 4 times
-# as often. It reads its weights for fewer tiles, so it waits for memory longer.
+# A 3x3 layer cuts a 9x9 board into 9 tiles of 5x5 and a 19x19 one into 16 tiles of 7x7, so at best 9x9 runs 3.5
+# times as often. It reads its weights for fewer tiles, so it waits for memory longer.
 SMALL_BOARD_AT_LEAST = 2.4
 
 
@@ -37,6 +40,8 @@ def measure():
         share = 100 * speed * REFERENCE_FLOPS / peak
         yield Target(f"10x128 network, {vectors}: share of the {bits}-bit peak", share, "%",
                      at_least=SHARE_OF_PEAK_AT_LEAST)
+        yield Target(f"10x128 network, {vectors}: the products made, as a share of the {bits}-bit peak",
+                     share * PRODUCT_FLOPS / REFERENCE_FLOPS, "%")
         yield from compared_rate(results, forward_pass("reference", bits, 19),
                                  f"10x128 network, {vectors}: 19x19 on one thread", "evaluations/s", with_ratio=True)
         yield from compared_rate(results, forward_pass("reference", bits, 9),

@@ -109,15 +109,19 @@ TEST(Backend, ALayerPacksTheWeightsOfATilingWhenARowFirstNeedsThem) {
     return layer.packedBytes();
   };
 
-  const ConvLayer large(desc, kernels);
-  const ConvLayer small(desc, kernels);
-  EXPECT_EQ(large.packedBytes(), 0u);
-  const size_t largeTiles = packedAfter(large, 19);
-  EXPECT_EQ(packedAfter(large, 13), largeTiles);
-  const size_t smallTiles = packedAfter(small, 9);
-  EXPECT_GT(smallTiles, 0u);
-  EXPECT_LT(smallTiles, largeTiles);
-  EXPECT_EQ(packedAfter(large, 9), largeTiles + smallTiles);
+  // 19x19 and 17x17 boards take the 7x7 tiles, 13x13 the 6x6 ones and 9x9 the 5x5 ones.
+  const ConvLayer layer(desc, kernels);
+  EXPECT_EQ(layer.packedBytes(), 0u);
+  const size_t largest = packedAfter(layer, 19);
+  EXPECT_GT(largest, 0u);
+  EXPECT_EQ(packedAfter(layer, 17), largest);
+  const size_t large = packedAfter(layer, 13) - largest;
+  EXPECT_GT(large, 0u);
+  EXPECT_LT(large, largest);
+  const size_t small = packedAfter(layer, 9) - largest - large;
+  EXPECT_GT(small, 0u);
+  EXPECT_LT(small, large);
+  EXPECT_EQ(packedAfter(layer, 19), largest + large + small);
 }
 
 // Every thread's first batch needs both tilings of every 3x3 layer, so they race to pack them.

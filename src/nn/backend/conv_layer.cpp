@@ -28,6 +28,8 @@ template <>
 constexpr std::array<double, 5> INTERPOLATION_POINTS<6> = {0, 1, -1, 2, -2};
 template <>
 constexpr std::array<double, 4> INTERPOLATION_POINTS<5> = {0, 1, -1, 2};
+template <>
+constexpr std::array<double, 6> INTERPOLATION_POINTS<7> = {0, 1, -1, 2, -2, 0.5};
 
 // Row i evaluates a kernel, read as a polynomial, at point i, and divides the value by the product of the point's
 // distances to the other points.
@@ -73,7 +75,8 @@ void transformKernel(const float* kernel, float* tile, size_t stride) {
 }
 
 constexpr void (*TRANSFORM_KERNEL[NUM_TILINGS])(const float*, float*, size_t) = {
-    transformKernel<SIX_FOR_3X3>, transformKernel<SIX_FOR_5X5>, transformKernel<FIVE_FOR_3X3>};
+    transformKernel<SIX_FOR_3X3>, transformKernel<SIX_FOR_5X5>, transformKernel<FIVE_FOR_3X3>,
+    transformKernel<SEVEN_FOR_3X3>};
 
 // The weights from one input channel to a panel of output channels, as [element or tap][channel of the panel]: the
 // elements of a tiling's tiles if there is one, else the taps of the kernel.

@@ -23,7 +23,7 @@ struct ConvEpilogue {
 //
 // Every method comes down to matrix products with packed weights: one for each element of the Winograd tiles of
 // square 3x3 and 5x5 kernels, one over the points themselves for 1x1, and one over image patches for any other kernel.
-// A 3x3 kernel has two tilings, whose weights take 36 and 25 floats where the model has 9. Each set of weights is
+// A 3x3 kernel has three tilings, whose weights take 36, 25 and 49 floats where the model has 9. Each set of weights is
 // packed when a batch first has rows for it, so that a layer only ever used on large boards never holds the small
 // tiles' weights; the layer keeps a copy of the model's weights until it has packed every set.
 class ConvLayer {

@@ -11,8 +11,9 @@
 // that copy for everybody.
 
 // The ways to cut a board into Winograd tiles. A 6x6 tile gives 4x4 outputs of a 3x3 kernel or 2x2 of a 5x5 one. A
-// 5x5 tile gives 3x3 outputs of a 3x3 kernel, which covers boards such as 9x9 with fewer products.
-enum Tiling { SIX_FOR_3X3, SIX_FOR_5X5, FIVE_FOR_3X3, NUM_TILINGS };
+// 5x5 tile gives 3x3 outputs of a 3x3 kernel, which covers boards such as 9x9 with fewer products, and a 7x7 tile gives
+// 5x5 outputs, which cover boards such as 19x19 with fewer.
+enum Tiling { SIX_FOR_3X3, SIX_FOR_5X5, FIVE_FOR_3X3, SEVEN_FOR_3X3, NUM_TILINGS };
 
 struct TileShape {
   int side;
@@ -20,8 +21,8 @@ struct TileShape {
   int elements;
 };
 
-constexpr TileShape TILE_SHAPES[NUM_TILINGS] = {{6, 3, 36}, {6, 5, 36}, {5, 3, 25}};
-constexpr int MAX_TILE_SIDE = 6;
+constexpr TileShape TILE_SHAPES[NUM_TILINGS] = {{6, 3, 36}, {6, 5, 36}, {5, 3, 25}, {7, 3, 49}};
+constexpr int MAX_TILE_SIDE = 7;
 
 // Output channels are computed a panel at a time: two groups, or one when no more is left. So few products are still
 // in the cache when they are delivered.

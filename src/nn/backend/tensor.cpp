@@ -3,14 +3,21 @@
 #include <algorithm>
 #include <array>
 #include <cassert>
+#include <functional>
+#include <limits>
 #include <numeric>
+#include <utility>
 
 #include "core/cache_line.h"
 
 namespace {
 
-constexpr Tiling TILINGS_FOR_3X3[] = {SIX_FOR_3X3, FIVE_FOR_3X3};
+constexpr Tiling TILINGS_FOR_3X3[] = {SIX_FOR_3X3, FIVE_FOR_3X3, SEVEN_FOR_3X3};
 constexpr Tiling TILINGS_FOR_5X5[] = {SIX_FOR_5X5};
+
+// A 7x7 tile's weights take 49 floats for each 9 of a 3x3 kernel, and a large network's weights come from main memory
+// for each board: a board of fewer such tiles would wait for them longer than the products it saves.
+constexpr int MIN_TILES_OF_SEVEN = 16;
 
 // The outputs of one line of a tile, which is how far apart the tiles are.
 int outputSideOf(TileShape shape) {
@@ -21,12 +28,18 @@ int numTilesOf(const BatchLayout::Row& row, TileShape shape) {
   return ceilDiv(row.xSize, outputSideOf(shape)) * ceilDiv(row.ySize, outputSideOf(shape));
 }
 
-// The tiles that take fewer products for the row; ties go to the large ones.
+// The tiles that take the fewest products for the row; ties go to the larger ones.
 Tiling tilingOf(const BatchLayout::Row& row, int kernelSide) {
   if (kernelSide == 5) return SIX_FOR_5X5;
-  const TileShape large = TILE_SHAPES[SIX_FOR_3X3];
-  const TileShape small = TILE_SHAPES[FIVE_FOR_3X3];
-  return numTilesOf(row, small) * small.elements < numTilesOf(row, large) * large.elements ? FIVE_FOR_3X3 : SIX_FOR_3X3;
+  const auto productsOf = [&](Tiling tiling) {
+    const TileShape shape = TILE_SHAPES[tiling];
+    const int numTiles = numTilesOf(row, shape);
+    if (tiling == SEVEN_FOR_3X3 && numTiles < MIN_TILES_OF_SEVEN) return std::numeric_limits<int>::max();
+    return numTiles * shape.elements;
+  };
+  return std::ranges::min(TILINGS_FOR_3X3, std::less{}, [&](Tiling tiling) {
+    return std::pair{productsOf(tiling), -TILE_SHAPES[tiling].side};
+  });
 }
 
 void appendTiles(const BatchLayout::Row& row, TileShape shape, int outsidePoint, std::vector<int>& points) {

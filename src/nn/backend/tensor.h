@@ -28,8 +28,8 @@ class AlignedFloats {
 
 // Numbers the points of a batch of rectangles, row after row, and cuts the rectangles into Winograd tiles.
 //
-// A 3x3 convolution cuts each row into whichever tiles take fewer products for it: the outputs of a row depend only on
-// the row, in any batch.
+// A 3x3 convolution cuts each row into whichever tiles take the fewest products for it, but for 7x7 tiles, which a row
+// takes only if it needs at least 16 of them: the outputs of a row depend only on the row, in any batch.
 class BatchLayout {
  public:
   struct Row {

@@ -21,7 +21,8 @@ class VectorKernels {
         .convolveSparse = convolveSparse,
         .multiply = multiply,
         .deliverPoints = deliverPoints,
-        .tiles = {tileKernels<SIX_FOR_3X3>(), tileKernels<SIX_FOR_5X5>(), tileKernels<FIVE_FOR_3X3>()},
+        .tiles = {tileKernels<SIX_FOR_3X3>(), tileKernels<SIX_FOR_5X5>(), tileKernels<FIVE_FOR_3X3>(),
+                  tileKernels<SEVEN_FOR_3X3>()},
     };
   }
 
@@ -266,13 +267,15 @@ class VectorKernels {
   [[gnu::always_inline]] static Line<SIDE> lineOf(auto element) {
     if constexpr (SIDE == 5) {
       return {{element(0), element(1), element(2), element(3), element(4)}};
-    } else {
+    } else if constexpr (SIDE == 6) {
       return {{element(0), element(1), element(2), element(3), element(4), element(5)}};
+    } else {
+      return {{element(0), element(1), element(2), element(3), element(4), element(5), element(6)}};
     }
   }
 
-  // Multiplies by the input matrix of the interpolation points 0, 1, -1, 2, -2 and infinity, or of 0, 1, -1, 2 and
-  // infinity for the smaller tile.
+  // Multiplies by the input matrix of the interpolation points 0, 1, -1, 2, -2 and infinity, of 0, 1, -1, 2 and
+  // infinity for the smaller tile, or of 0, 1, -1, 2, -2, 1/2 and infinity for the larger one.
   [[gnu::always_inline]] static Line<6> spread(const Line<6>& line) {
     const Vector* d = line.v;
     const Vector evenAtOne = scaleAdd(d[2], -4.0f, d[4]);
@@ -289,6 +292,15 @@ class VectorKernels {
     }};
   }
 
+  // The larger tile's polynomial is the 6x6 tile's times (x - 1/2), so its rows are those of the 6x6 tile applied to
+  // the differences d[i + 1] - d[i] / 2, but for the row of 1/2 itself, which is the 6x6 tile's row of infinity.
+  [[gnu::always_inline]] static Line<7> spread(const Line<7>& line) {
+    const Vector* d = line.v;
+    const Line<6> atOthers = spread(lineOf<6>([&](int i) { return scaleAdd(d[i], -0.5f, d[i + 1]); }));
+    const Vector* s = atOthers.v;
+    return {{s[0], s[1], s[2], s[3], s[4], scaleAdd(d[1], 4.0f, scaleAdd(d[3], -5.0f, d[5])), s[5]}};
+  }
+
   [[gnu::always_inline]] static Line<5> spread(const Line<5>& line) {
     const Vector* d = line.v;
     const Vector oddAtOne = d[3] - d[1];
@@ -301,8 +313,8 @@ class VectorKernels {
     }};
   }
 
-  // Multiplies by the output matrix, which leaves the outputs of one line of a tile: four of a 3x3 kernel on the large
-  // tile, two of a 5x5 one, and three of a 3x3 kernel on the small tile.
+  // Multiplies by the output matrix, which leaves the outputs of one line of a tile: four of a 3x3 kernel on the 6x6
+  // tile, two of a 5x5 one, three of a 3x3 kernel on the small tile and five on the large one.
   template <int KERNEL_SIDE>
   [[gnu::always_inline]] static Line<6> gather(const Line<6>& line) {
     const Vector* m = line.v;
@@ -314,6 +326,24 @@ class VectorKernels {
     const Vector second = scaleAdd(oddAtTwo, 2.0f, oddAtOne);
     if constexpr (KERNEL_SIDE == 5) return {{first, second + m[5]}};
     return {{first, second, scaleAdd(evenAtTwo, 4.0f, evenAtOne), scaleAdd(oddAtTwo, 8.0f, oddAtOne) + m[5]}};
+  }
+
+  template <int KERNEL_SIDE>
+  [[gnu::always_inline]] static Line<7> gather(const Line<7>& line) {
+    static_assert(KERNEL_SIDE == 3);
+    const Vector* m = line.v;
+    const Vector evenAtOne = m[1] + m[2];
+    const Vector oddAtOne = m[1] - m[2];
+    const Vector evenAtTwo = m[3] + m[4];
+    const Vector oddAtTwo = m[3] - m[4];
+    const Vector atHalf = m[5];
+    return {{
+        m[0] + evenAtOne + evenAtTwo + atHalf,
+        scaleAdd(atHalf, 0.5f, scaleAdd(oddAtTwo, 2.0f, oddAtOne)),
+        scaleAdd(atHalf, 0.25f, scaleAdd(evenAtTwo, 4.0f, evenAtOne)),
+        scaleAdd(atHalf, 0.125f, scaleAdd(oddAtTwo, 8.0f, oddAtOne)),
+        scaleAdd(atHalf, 0.0625f, scaleAdd(evenAtTwo, 16.0f, evenAtOne)) + m[6],
+    }};
   }
 
   template <int KERNEL_SIDE>
@@ -336,15 +366,15 @@ class VectorKernels {
       for (int tile = 0; tile < tiles.numTiles; tile++) {
         const int* points = tiles.points + tile * SIDE * SIDE;
         Line<SIDE> columns[SIDE];
-#pragma GCC unroll 6
+#pragma GCC unroll 7
         for (int x = 0; x < SIDE; x++) {
           columns[x] = spread(lineOf<SIDE>([&](int y) { return Isa::load(in + points[y * SIDE + x] * LANES); }));
         }
         float* out = at(output.first, group, tile);
-#pragma GCC unroll 6
+#pragma GCC unroll 7
         for (int y = 0; y < SIDE; y++) {
           const Line<SIDE> row = spread(lineOf<SIDE>([&](int x) { return columns[x].v[y]; }));
-#pragma GCC unroll 6
+#pragma GCC unroll 7
           for (int x = 0; x < SIDE; x++) Isa::store(out + (y * SIDE + x) * output.elementStride, row.v[x]);
         }
       }
@@ -362,16 +392,16 @@ class VectorKernels {
       for (int tile = 0; tile < tiles.numTiles; tile++) {
         const float* in = at(products.first, group, tile);
         Line<SIDE> rows[SIDE];
-#pragma GCC unroll 6
+#pragma GCC unroll 7
         for (int y = 0; y < SIDE; y++) {
           rows[y] = gather<KERNEL_SIDE>(
               lineOf<SIDE>([&](int x) { return Isa::load(in + (y * SIDE + x) * products.elementStride); }));
         }
         const int* points = tiles.points + tile * SIDE * SIDE + MARGIN * SIDE + MARGIN;
-#pragma GCC unroll 4
+#pragma GCC unroll 5
         for (int x = 0; x < OUTPUT_SIDE; x++) {
           const Line<SIDE> column = gather<KERNEL_SIDE>(lineOf<SIDE>([&](int y) { return rows[y].v[x]; }));
-#pragma GCC unroll 4
+#pragma GCC unroll 5
           for (int y = 0; y < OUTPUT_SIDE; y++) sink.put(points[y * SIDE + x], column.v[y]);
         }
       }
