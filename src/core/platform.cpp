@@ -1,6 +1,7 @@
 #include "core/platform.h"
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -67,6 +68,10 @@ void Platform::holdStandardStreams() {
     // Open takes the lowest free descriptor, which is this one.
     if (fcntl(stream, F_GETFD) == -1 && errno == EBADF) open("/dev/null", O_RDONLY);
   }
+}
+
+void Platform::adviseLargePages(void* start, size_t bytes) {
+  madvise(start, bytes, MADV_HUGEPAGE);
 }
 
 void Platform::ignoreLostReaders() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -24,6 +25,11 @@ void holdStandardStreams();
 // From now on a write to a pipe or socket whose reader has gone fails as a write, with EPIPE, instead of ending the
 // process at once with no word.
 void ignoreLostReaders();
+// Asks that the memory be backed by pages larger than the usual ones where the system has them, which saves the
+// processor's address translations on large arrays read from end to end. Only advice: nothing changes if refused.
+void adviseLargePages(void* start, size_t bytes);
+// The size of those pages, to which such memory should be aligned.
+constexpr size_t LARGE_PAGE_BYTES = size_t{2} << 20;
 // Flushes standard output and ends the process without running destructors, which other threads may still depend on.
 [[noreturn]] void exitAtOnce(int status);
 

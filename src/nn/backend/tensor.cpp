@@ -3,12 +3,15 @@
 #include <algorithm>
 #include <array>
 #include <cassert>
+#include <cstring>
 #include <functional>
 #include <limits>
+#include <new>
 #include <numeric>
 #include <utility>
 
 #include "core/cache_line.h"
+#include "core/platform.h"
 
 namespace {
 
@@ -64,14 +67,18 @@ void appendTiles(const BatchLayout::Row& row, TileShape shape, int outsidePoint,
 }  // namespace
 
 float* AlignedFloats::reserve(size_t count) {
-  if (count <= capacity_) return data_;
-  const size_t paddedCount = count + CACHE_LINE_SIZE / sizeof(float);
-  storage_ = std::make_unique<float[]>(paddedCount);
-  void* start = storage_.get();
-  size_t space = paddedCount * sizeof(float);
-  data_ = static_cast<float*>(std::align(CACHE_LINE_SIZE, count * sizeof(float), start, space));
+  if (count <= capacity_) return data();
+  const size_t bytes = count * sizeof(float);
+  // The weights of a large layer are read from end to end for every board: on large pages, far fewer translations.
+  // Only the whole large pages are asked for, so that the memory in use stays what was asked for.
+  const size_t largePages = bytes / Platform::LARGE_PAGE_BYTES * Platform::LARGE_PAGE_BYTES;
+  const size_t alignment = largePages > 0 ? Platform::LARGE_PAGE_BYTES : CACHE_LINE_SIZE;
+  storage_.reset(static_cast<float*>(std::aligned_alloc(alignment, (bytes + alignment - 1) / alignment * alignment)));
+  if (storage_ == nullptr) throw std::bad_alloc();
+  if (largePages > 0) Platform::adviseLargePages(storage_.get(), largePages);
+  std::memset(storage_.get(), 0, bytes);
   capacity_ = count;
-  return data_;
+  return data();
 }
 
 void BatchLayout::clear() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdlib>
 #include <memory>
 #include <span>
 #include <vector>
@@ -11,18 +12,21 @@ constexpr int ceilDiv(int value, int divisor) {
   return (value + divisor - 1) / divisor;
 }
 
-// Floats that start on a cache line. The storage only ever grows.
+// Floats that start on a cache line, and those of a large page where they fill one. The storage only ever grows.
 class AlignedFloats {
  public:
   // Makes room for `count` floats. If it has to grow for that, they all become 0.
   float* reserve(size_t count);
 
-  float* data() const { return data_; }
+  float* data() const { return storage_.get(); }
   size_t capacity() const { return capacity_; }
 
  private:
-  std::unique_ptr<float[]> storage_;
-  float* data_ = nullptr;
+  struct Free {
+    void operator()(float* floats) const { std::free(floats); }
+  };
+
+  std::unique_ptr<float, Free> storage_;
   size_t capacity_ = 0;
 };
 
