@@ -183,9 +183,9 @@ void ConvLayer::pack(const Packing& packing) const {
   std::vector<float> rows;
   for (int firstOut = 0; firstOut < paddedChannels; firstOut += fullWidth) {
     const int width = std::min(fullWidth, paddedChannels - firstOut);
-    float* const panel = weights + depth * numElements * firstOut;
-    // An element has the whole depth to itself, whereas the taps of a patch share it.
-    const size_t rowStride = (packing.tiling ? depth : depth / convYSize_ / convXSize_) * width;
+    float* const panel = weights + depth * firstOut;
+    // An element has the whole depth of every panel to itself, whereas the taps of a patch share it.
+    const size_t rowStride = packing.tiling ? depth * paddedChannels : depth / convYSize_ / convXSize_ * width;
     for (int in = 0; in < desc.inChannels; in++) {
       collectPanelRows(desc, packing.tiling, in, firstOut, width, rows);
       for (size_t row = 0; row < rows.size() / width; row++) {
@@ -232,19 +232,16 @@ void ConvLayer::applyPacking(Workspace& workspace, const Packing& packing, const
        chunksLeft--, chunk.first += chunk.count) {
     chunk.count = ceilDiv(numItems - chunk.first, chunksLeft);
     const TilePlanes inputs = prepareInputs(workspace, packing, input, chunk);
-    for (int firstGroup = 0; firstGroup < output.numGroups(); firstGroup += GROUPS_PER_PANEL) {
-      const int numGroups = std::min(GROUPS_PER_PANEL, output.numGroups() - firstGroup);
-      const TilePlanes products =
-          reserveTilePlanes(workspace.products, packing.numElements, numGroups, chunk.count, lanes);
-      workspace.kernels.multiply({.input = inputs,
-                                  .weights = weights + ptrdiff_t{firstGroup} * lanes * packing.numElements * depth_,
-                                  .output = products,
-                                  .numElements = packing.numElements,
-                                  .numItems = chunk.count,
-                                  .depth = depth_,
-                                  .numGroups = numGroups});
-      deliver(workspace, packing, products, chunk, numGroups, destinationOf(output, epilogue, firstGroup, lanes));
-    }
+    const TilePlanes products =
+        reserveTilePlanes(workspace.products, packing.numElements, output.numGroups(), chunk.count, lanes);
+    workspace.kernels.multiply({.input = inputs,
+                                .weights = weights,
+                                .output = products,
+                                .numElements = packing.numElements,
+                                .numItems = chunk.count,
+                                .depth = depth_,
+                                .numGroups = output.numGroups()});
+    deliver(workspace, packing, products, chunk, output.numGroups(), destinationOf(output, epilogue, 0, lanes));
   }
 }
 

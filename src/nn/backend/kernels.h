@@ -24,8 +24,8 @@ struct TileShape {
 constexpr TileShape TILE_SHAPES[NUM_TILINGS] = {{6, 3, 36}, {6, 5, 36}, {5, 3, 25}, {7, 3, 49}};
 constexpr int MAX_TILE_SIDE = 7;
 
-// Output channels are computed a panel at a time: two groups, or one when no more is left. So few products are still
-// in the cache when they are delivered.
+// The products of an element are computed a panel of output channels at a time: two groups, or one when no more is
+// left.
 constexpr int GROUPS_PER_PANEL = 2;
 
 // Channel c of item i (a point or a tile) is data[c / lanes * groupStride + i * lanes + c % lanes].
@@ -60,10 +60,11 @@ struct TileRange {
   int numGroups;
 };
 
-// For each element, (items x depth) inputs times (depth x channels) weights, for the channels of one panel.
+// For each element, (items x depth) inputs times (depth x channels) weights.
 struct Product {
   TilePlanes input;
-  const float* weights;  // [element][depth][channel], followed by at least one more element that may be prefetched
+  // [element][panel][depth][channel of the panel], followed by at least one more panel that may be prefetched
+  const float* weights;
   TilePlanes output;
   int numElements;
   int numItems;

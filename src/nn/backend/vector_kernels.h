@@ -424,7 +424,7 @@ class VectorKernels {
   };
 
   // The weights of a large network come from main memory, each for just a few multiplications. Fetching those of the
-  // next element at an even pace, over all the strips of this one, hides the wait.
+  // next panel at an even pace, over all the strips of this one, hides the wait.
   struct Prefetcher {
     const char* next;
     ptrdiff_t step;
@@ -469,37 +469,48 @@ class VectorKernels {
 
   // The items are cut into strips as evenly as possible, because a short strip cannot keep the processor busy.
   template <int GROUPS, int ITEMS>
-  static void multiplyInStrips(const Product& product, int numStrips) {
+  static void multiplyInStrips(const Matrices& matrices, int numItems, int numStrips) {
     if constexpr (ITEMS > 1) {
-      if (product.numItems <= numStrips * (ITEMS - 1)) return multiplyInStrips<GROUPS, ITEMS - 1>(product, numStrips);
-    }
-    const int itemsInLongStrips = (product.numItems - numStrips * (ITEMS - 1)) * ITEMS;
-    const ptrdiff_t rowBytes = GROUPS * sizeof(Vector);
-    const ptrdiff_t prefetchStep = (rowBytes + numStrips - 1) / numStrips;
-    const ptrdiff_t weightsPerElement = product.depth * LANES * GROUPS;
-    for (int element = 0; element < product.numElements; element++) {
-      const Matrices matrices{planesOf(product.input, element), product.weights + element * weightsPerElement,
-                              planesOf(product.output, element), product.depth};
-      Prefetcher prefetcher{reinterpret_cast<const char*>(matrices.weights + weightsPerElement), prefetchStep};
-      int item = 0;
-      for (; item < itemsInLongStrips; item += ITEMS) multiplyStrip<GROUPS, ITEMS>(matrices, item, prefetcher);
-      if constexpr (ITEMS > 1) {
-        for (; item < product.numItems; item += ITEMS - 1) multiplyStrip<GROUPS, ITEMS - 1>(matrices, item, prefetcher);
+      if (numItems <= numStrips * (ITEMS - 1)) {
+        return multiplyInStrips<GROUPS, ITEMS - 1>(matrices, numItems, numStrips);
       }
+    }
+    const int itemsInLongStrips = (numItems - numStrips * (ITEMS - 1)) * ITEMS;
+    const ptrdiff_t rowBytes = GROUPS * sizeof(Vector);
+    // The next panel's weights follow this one's.
+    Prefetcher prefetcher{reinterpret_cast<const char*>(matrices.weights + matrices.depth * LANES * GROUPS),
+                          (rowBytes + numStrips - 1) / numStrips};
+    int item = 0;
+    for (; item < itemsInLongStrips; item += ITEMS) multiplyStrip<GROUPS, ITEMS>(matrices, item, prefetcher);
+    if constexpr (ITEMS > 1) {
+      for (; item < numItems; item += ITEMS - 1) multiplyStrip<GROUPS, ITEMS - 1>(matrices, item, prefetcher);
     }
   }
 
   template <int GROUPS>
-  static void multiplyPanel(const Product& product) {
+  static void multiplyPanel(const Matrices& matrices, int numItems) {
     constexpr int MAX_ITEMS = maxStripItems(GROUPS);
-    multiplyInStrips<GROUPS, MAX_ITEMS>(product, (product.numItems + MAX_ITEMS - 1) / MAX_ITEMS);
+    multiplyInStrips<GROUPS, MAX_ITEMS>(matrices, numItems, (numItems + MAX_ITEMS - 1) / MAX_ITEMS);
   }
 
+  // Each element's inputs go through all the panels while they are in the cache.
   static void multiply(const Product& product) {
-    if (product.numGroups == GROUPS_PER_PANEL) {
-      multiplyPanel<GROUPS_PER_PANEL>(product);
-    } else {
-      multiplyPanel<1>(product);
+    const ptrdiff_t weightsPerElement = ptrdiff_t{product.depth} * LANES * product.numGroups;
+    for (int element = 0; element < product.numElements; element++) {
+      const Planes input = planesOf(product.input, element);
+      const Planes output = planesOf(product.output, element);
+      for (int firstGroup = 0; firstGroup < product.numGroups; firstGroup += GROUPS_PER_PANEL) {
+        const Matrices matrices{
+            input,
+            product.weights + element * weightsPerElement + ptrdiff_t{firstGroup} * product.depth * LANES,
+            {at(output, firstGroup, 0), output.groupStride},
+            product.depth};
+        if (product.numGroups - firstGroup >= GROUPS_PER_PANEL) {
+          multiplyPanel<GROUPS_PER_PANEL>(matrices, product.numItems);
+        } else {
+          multiplyPanel<1>(matrices, product.numItems);
+        }
+      }
     }
   }
 };
