@@ -206,7 +206,10 @@ class VectorKernels {
     SparseLine line{job.nonzeros, nullptr, job.xSize, nullptr, channelStride};
     for (int y = 0; y < job.ySize; y++) {
       for (int x = 0; x < job.xSize; x += POINTS) {
-        Vector sums[POINTS][GROUPS] = {};
+        Vector sums[POINTS][GROUPS];
+        forEachIndex<POINTS>([&]<int POINT>() {
+          for (Vector& sum : sums[POINT]) sum = Vector{};
+        });
         const int firstX = x - left;  // the input under the first tap of the strip's first point
         for (int inputY = max(0, y - top); inputY < min(job.ySize, y - top + job.kernelYSize); inputY++) {
           line.firstNonzeros = job.firstNonzeros + inputY * job.xSize;
