@@ -32,6 +32,18 @@ NNEvaluatorOptions evaluatorOptions(int gridLen, int numThreads) {
           .doRandomize = true};
 }
 
+// A search made as the code being measured makes it. Code from before the search became an interface made one by its
+// constructor, which `scripts/bench --against` may build this program with.
+template <typename Contract = Search>
+std::unique_ptr<Contract> createSearch(const SearchParams& params, NNEvaluator& evaluator,
+                                       const std::string& randSeed) {
+  if constexpr (requires { Contract::create(params, evaluator, randSeed); }) {
+    return Contract::create(params, evaluator, randSeed);
+  } else {
+    return std::make_unique<Contract>(params, evaluator, randSeed);
+  }
+}
+
 // An early middle game, with the settings that cost the search most in play.
 std::unique_ptr<Search> makeSearch(NNEvaluator& evaluator, int boardLen, int numThreads, int64_t numVisits,
                                    const std::string& randSeed = "bench") {
@@ -44,7 +56,7 @@ std::unique_ptr<Search> makeSearch(NNEvaluator& evaluator, int boardLen, int num
   params.maxVisits = numVisits;
 
   const PlayedGame game = PlayedGame(Board(boardLen, boardLen)).playRandomly(boardLen * boardLen / 6, "opening");
-  auto search = Search::create(params, evaluator, randSeed);
+  auto search = createSearch(params, evaluator, randSeed);
   search->setPosition(game.nextPla, game.board, game.hist);
   return search;
 }
