@@ -470,14 +470,9 @@ class VectorKernels {
     }
   }
 
-  // The items are cut into strips as evenly as possible, because a short strip cannot keep the processor busy.
+  // The product of one element's panel: strips of ITEMS items, and then of ITEMS - 1.
   template <int GROUPS, int ITEMS>
   static void multiplyInStrips(const Matrices& matrices, int numItems, int numStrips) {
-    if constexpr (ITEMS > 1) {
-      if (numItems <= numStrips * (ITEMS - 1)) {
-        return multiplyInStrips<GROUPS, ITEMS - 1>(matrices, numItems, numStrips);
-      }
-    }
     const int itemsInLongStrips = (numItems - numStrips * (ITEMS - 1)) * ITEMS;
     const ptrdiff_t rowBytes = GROUPS * sizeof(Vector);
     // The next panel's weights follow this one's.
@@ -490,14 +485,32 @@ class VectorKernels {
     }
   }
 
+  // How the products of a panel of GROUPS groups are cut into strips.
+  struct Strips {
+    void (*multiply)(const Matrices& matrices, int numItems, int numStrips);
+    int count;
+  };
+
+  // The items are cut into strips as evenly as possible, because a short strip cannot keep the processor busy, and as
+  // long as the sums allow. The choice is made once for all the elements, each of which may be only a little work.
+  template <int GROUPS, int ITEMS>
+  static Strips stripsOf(int numItems, int numStrips) {
+    if constexpr (ITEMS > 1) {
+      if (numItems <= numStrips * (ITEMS - 1)) return stripsOf<GROUPS, ITEMS - 1>(numItems, numStrips);
+    }
+    return {multiplyInStrips<GROUPS, ITEMS>, numStrips};
+  }
+
   template <int GROUPS>
-  static void multiplyPanel(const Matrices& matrices, int numItems) {
+  static Strips stripsFor(int numItems) {
     constexpr int MAX_ITEMS = maxStripItems(GROUPS);
-    multiplyInStrips<GROUPS, MAX_ITEMS>(matrices, numItems, (numItems + MAX_ITEMS - 1) / MAX_ITEMS);
+    return stripsOf<GROUPS, MAX_ITEMS>(numItems, (numItems + MAX_ITEMS - 1) / MAX_ITEMS);
   }
 
   // Each element's inputs go through all the panels while they are in the cache.
   static void multiply(const Product& product) {
+    const Strips fullPanel = stripsFor<GROUPS_PER_PANEL>(product.numItems);
+    const Strips lastPanel = stripsFor<1>(product.numItems);
     const ptrdiff_t weightsPerElement = ptrdiff_t{product.depth} * LANES * product.numGroups;
     for (int element = 0; element < product.numElements; element++) {
       const Planes input = planesOf(product.input, element);
@@ -508,11 +521,8 @@ class VectorKernels {
             product.weights + element * weightsPerElement + ptrdiff_t{firstGroup} * product.depth * LANES,
             {at(output, firstGroup, 0), output.groupStride},
             product.depth};
-        if (product.numGroups - firstGroup >= GROUPS_PER_PANEL) {
-          multiplyPanel<GROUPS_PER_PANEL>(matrices, product.numItems);
-        } else {
-          multiplyPanel<1>(matrices, product.numItems);
-        }
+        const Strips& strips = product.numGroups - firstGroup >= GROUPS_PER_PANEL ? fullPanel : lastPanel;
+        strips.multiply(matrices, product.numItems, strips.count);
       }
     }
   }
