@@ -1,5 +1,6 @@
 #include <benchmark/benchmark.h>
 
+#include <optional>
 #include <vector>
 
 #include "multiply_adds.h"
@@ -9,14 +10,21 @@
 
 namespace {
 
+// The vector width that the benchmark's first argument gives in bits; nothing, with the benchmark skipped, where the
+// processor lacks it.
+std::optional<VectorWidth> vectorWidthOf(benchmark::State& state) {
+  const VectorWidth width = state.range(0) == 512 ? VectorWidth::BITS_512 : VectorWidth::BITS_256;
+  if (width <= NNBackend::widestVectorWidth()) return width;
+  state.SkipWithError("this processor has no such vectors");
+  return std::nullopt;
+}
+
 // The most floating-point operations that one core can do with vectors of the given width in bits, against which the
 // kernels of that width are judged.
 void fmaPeak(benchmark::State& state) {
-  const bool wide = state.range(0) == 512;
-  if (wide && NNBackend::widestVectorWidth() != VectorWidth::BITS_512) {
-    state.SkipWithError("this processor has no such vectors");
-    return;
-  }
+  const std::optional<VectorWidth> width = vectorWidthOf(state);
+  if (!width) return;
+  const bool wide = *width == VectorWidth::BITS_512;
   const int flopsPerMultiplyAdd = 2 * (wide ? FLOATS_PER_512_BITS : FLOATS_PER_256_BITS);
   int64_t numMultiplyAdds = 0;
   for (auto _ : state) numMultiplyAdds += wide ? runPeakMultiplyAdds512() : runPeakMultiplyAdds256();
@@ -26,13 +34,10 @@ BENCHMARK(fmaPeak)->Arg(256)->Arg(512);
 
 // Arguments: the vector width in bits, the side of the board and the rows of a batch.
 void forwardPass(benchmark::State& state, const SeededModel::Shape& shape) {
-  const VectorWidth width = state.range(0) == 512 ? VectorWidth::BITS_512 : VectorWidth::BITS_256;
-  if (width > NNBackend::widestVectorWidth()) {
-    state.SkipWithError("this processor has no such vectors");
-    return;
-  }
+  const std::optional<VectorWidth> width = vectorWidthOf(state);
+  if (!width) return;
   const LoadedModel model{SeededModel::make(shape)};
-  const ComputeContext context(model, {.vectorWidth = width});
+  const ComputeContext context(model, {.vectorWidth = *width});
   ComputeHandle handle(context);
 
   const auto side = static_cast<int>(state.range(1));
