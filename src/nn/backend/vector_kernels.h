@@ -206,6 +206,7 @@ class VectorKernels {
     SparseLine line{job.nonzeros, nullptr, job.xSize, nullptr, channelStride};
     for (int y = 0; y < job.ySize; y++) {
       for (int x = 0; x < job.xSize; x += POINTS) {
+        // Cleared one by one: `= {}` made the compiler clear the array in memory for every strip.
         Vector sums[POINTS][GROUPS];
         forEachIndex<POINTS>([&]<int POINT>() {
           for (Vector& sum : sums[POINT]) sum = Vector{};
