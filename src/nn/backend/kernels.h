@@ -114,7 +114,18 @@ struct Destination {
   Normalization normalization;
 };
 
+// What the kernels' choices of blocks, strips, panels and packing follow from, besides the constants above. The tests
+// also build the 512-bit shape out of 256-bit vectors, which takes those choices on any processor.
+struct VectorShape {
+  int lanes;  // floats in a vector
+  int numRegisters;
+};
+
+constexpr VectorShape SHAPE_256 = {8, 16};
+constexpr VectorShape SHAPE_512 = {16, 32};
+
 struct Kernels {
+  const char* name;  // of the vectors, for the log
   int lanes;
 
   // Gives every point the same channel values.

@@ -4,7 +4,7 @@
 #include "nn/backend/kernels.h"
 
 // The kernels, written once over an instruction set `Isa`, which gives:
-//   Vector, LANES, NUM_REGISTERS
+//   Vector, NAME, LANES, NUM_REGISTERS (those of a VectorShape)
 //   load, loadFirst, store, broadcast, multiplyAdd, max (which passes on a NaN in its second argument),
 //   nonzeroLanes (a bit for each)
 // `Isa` must be local to its translation unit, so that no code built for it is shared with another. For the same
@@ -14,6 +14,7 @@ class VectorKernels {
  public:
   static constexpr Kernels table() {
     return {
+        .name = Isa::NAME,
         .lanes = LANES,
         .fill = fill,
         .normalize = normalize,
