@@ -215,7 +215,8 @@ TEST(CompactSgf, RefusesIllegalMovesAndTurnsPastTheEnd) {
     return nextPla;
   };
   EXPECT_EQ(play(1), P_WHITE);
-  EXPECT_EQ(errorOf([&] { play(2); }), "Illegal move in " + dir.path("game.sgf") + " turn 1 move A5");
+  EXPECT_EQ(errorOf([&] { play(2); }),
+            "Illegal move in " + dir.path("game.sgf") + " turn 1 move A5: the point is occupied");
   EXPECT_EQ(errorOf([&] { play(3); }),
             "Attempting to set up position from SGF for invalid turn idx 3, valid values are 0 to 2");
   EXPECT_THROW(play(-1), StringError);
@@ -229,7 +230,7 @@ TEST(CompactSgf, TheKoBindsOnlyThePlayerToMoveUnlessTheRecordSaysKO) {
       {";W[ee]KO[])", ""},
       {";W[ee])", "Illegal move in  turn 9 move E5"},
       // KO does not make a point empty.
-      {";W[fe]KO[])", "Illegal move in  turn 9 move F5"},
+      {";W[fe]KO[])", "Illegal move in  turn 9 move F5: the point is occupied"},
   };
   for (const auto& [end, error] : cases) {
     const CompactSgf sgf = CompactSgf::parse(takesKo + end);
