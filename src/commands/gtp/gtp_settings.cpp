@@ -108,9 +108,7 @@ void GtpSettings::loadRules(ConfigParser& cfg) {
 }
 
 void GtpSettings::loadSearchParams(ConfigParser& cfg) {
-  params = Setup::loadSingleParams(cfg, Setup::MODE_GTP);
-  if (!cfg.contains("conservativePass") && !cfg.contains("conservativePass0")) params.conservativePass = true;
-  if (!cfg.contains("fillDameBeforePass") && !cfg.contains("fillDameBeforePass0")) params.fillDameBeforePass = true;
+  params = Setup::loadSingleParams(cfg, Setup::MODE_GTP, Setup::Engine::GTP);
 }
 
 void GtpSettings::loadRest(ConfigParser& cfg) {

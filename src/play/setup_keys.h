@@ -1,0 +1,35 @@
+// The rows of the search keys, for the code that changes a search setting while the program runs, and the rows of the
+// evaluator keys whose fallbacks depend on the subcommand, for the test that holds the documentation to them.
+#pragma once
+
+#include <array>
+#include <span>
+#include <string>
+
+#include "nn/nn_evaluator.h"
+#include "play/key_table.h"
+#include "play/setup.h"
+
+namespace Setup {
+
+using SearchKey = SettingKey<SearchParams, ParamsReader>;
+
+// In reading order.
+std::span<const SearchKey> searchKeys();
+
+// Throws StringError for a name that is no search key.
+const SearchKey& searchKey(const std::string& name);
+
+// What the evaluator keys' fallbacks depend on.
+struct EvaluatorReader {
+  const EvaluatorNeeds* needs = nullptr;
+  Logger* logger = nullptr;  // for a machine that does not tell its number of cores
+};
+
+using EvaluatorKey = SettingKey<NNEvaluatorOptions, EvaluatorReader>;
+
+// The tables of the evaluator keys that every subcommand reads, each in reading order: the server threads, and the
+// cache. The other evaluator keys are tried in chains of names with and without the model's number.
+std::array<std::span<const EvaluatorKey>, 2> evaluatorKeyTables();
+
+}  // namespace Setup
