@@ -68,6 +68,14 @@ std::optional<double> defaultMutexPoolSizePowerOfTwo(const O& /*options*/, const
 }
 
 // Each table in reading order. The keys of the other steps come between them.
+constexpr EvaluatorKey SKIP_NETWORK_KEYS[] = {
+    {.name = "debugSkipNeuralNet", .field = &O::debugSkipNeuralNet, .fallback = Unchanged{}},
+};
+
+constexpr EvaluatorKey SYMMETRY_DRAW_KEYS[] = {
+    {.name = "nnRandomize", .field = &O::doRandomize, .fallback = ON},
+};
+
 constexpr EvaluatorKey SERVER_THREAD_KEYS[] = {
     {.name = "numEigenThreadsPerModel",
      .field = &O::numThreads,
@@ -121,13 +129,14 @@ void readInputOptions(const ConfigParser& cfg, const std::string& idx, const Eva
   options.nnXLen = std::max(needs.defaultNNXLen, MIN_NN_LEN);
   options.nnYLen = std::max(needs.defaultNNYLen, MIN_NN_LEN);
   if (isConfigurable) {
-    options.debugSkipNeuralNet = cfg.getBoolOr("debugSkipNeuralNet", options.debugSkipNeuralNet);
+    readSettings(cfg, SKIP_NETWORK_KEYS, options);
     readInputSize(cfg, idx, options);
   }
   options.inputsUseNHWC = cfg.getBoolOr(
       firstPresent(cfg, {"eigenInputsUseNHWC" + idx, "inputsUseNHWC" + idx, "eigenInputsUseNHWC", "inputsUseNHWC"}),
       true);
-  options.doRandomize = !isConfigurable || cfg.getBoolOr("nnRandomize", true);
+  options.doRandomize = true;
+  if (isConfigurable) readSettings(cfg, SYMMETRY_DRAW_KEYS, options);
 
   const std::string seedKey = firstPresent(cfg, {"nnRandSeed" + idx, "nnRandSeed"});
   options.randSeed =
@@ -184,8 +193,8 @@ NNEvaluatorOptions readOptions(const ModelSource& model, const std::string& idx,
 
 void initializeSession(const ConfigParser& /*cfg*/) {}
 
-std::array<std::span<const EvaluatorKey>, 2> evaluatorKeyTables() {
-  return {SERVER_THREAD_KEYS, CACHE_KEYS};
+std::array<std::span<const EvaluatorKey>, 4> evaluatorKeyTables() {
+  return {SKIP_NETWORK_KEYS, SYMMETRY_DRAW_KEYS, SERVER_THREAD_KEYS, CACHE_KEYS};
 }
 
 std::vector<std::unique_ptr<NNEvaluator>> initializeNNEvaluators(std::span<const ModelSource> models,

@@ -1,5 +1,5 @@
 // The rows of the search keys, for the code that changes a search setting while the program runs, and the rows of the
-// evaluator keys whose fallbacks depend on the subcommand, for the test that holds the documentation to them.
+// evaluator keys, for the test that holds the documentation to them.
 #pragma once
 
 #include <array>
@@ -28,8 +28,9 @@ struct EvaluatorReader {
 
 using EvaluatorKey = SettingKey<NNEvaluatorOptions, EvaluatorReader>;
 
-// The tables of the evaluator keys that every subcommand reads, each in reading order: the server threads, and the
-// cache. The other evaluator keys are tried in chains of names with and without the model's number.
-std::array<std::span<const EvaluatorKey>, 2> evaluatorKeyTables();
+// The tables of the evaluator keys that have a single name, each in reading order: whether to skip the network, whether
+// to draw symmetries, the server threads and the cache. The other evaluator keys are tried in chains of names with and
+// without the model's number, which a row's one alias cannot say.
+std::array<std::span<const EvaluatorKey>, 4> evaluatorKeyTables();
 
 }  // namespace Setup

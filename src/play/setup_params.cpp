@@ -197,6 +197,16 @@ constexpr Key SEARCH_KEYS[] = {
     {.name = "futileVisitsThreshold", .field = &P::futileVisitsThreshold, .range = {0.01, 1.0}, .fallback = 0.0},
 };
 
+// The bots of a configuration, as they are read.
+struct Bots {
+  int numBots = 1;
+  std::vector<SearchParams> params;
+};
+
+constexpr SettingKey<Bots> BOT_COUNT_KEYS[] = {
+    {.name = "numBots", .field = &Bots::numBots, .range = {1, MAX_BOTS}, .fallback = 1.0},
+};
+
 SearchParams loadBotParams(const ConfigParser& cfg, const ParamsReader& reader, int botIdx) {
   SearchParams params;
   readSettings(cfg, SEARCH_KEYS, params, {.ownSuffix = std::to_string(botIdx), .context = reader});
@@ -204,11 +214,11 @@ SearchParams loadBotParams(const ConfigParser& cfg, const ParamsReader& reader, 
 }
 
 std::vector<SearchParams> loadBots(const ConfigParser& cfg, const ParamsReader& reader) {
-  const int numBots = readKeyOr(cfg, "numBots", {.min = 1, .max = MAX_BOTS}, 1);
-  std::vector<SearchParams> bots;
-  bots.reserve(numBots);
-  for (int botIdx = 0; botIdx < numBots; botIdx++) bots.push_back(loadBotParams(cfg, reader, botIdx));
-  return bots;
+  Bots bots;
+  readSettings(cfg, BOT_COUNT_KEYS, bots);
+  bots.params.reserve(bots.numBots);
+  for (int botIdx = 0; botIdx < bots.numBots; botIdx++) bots.params.push_back(loadBotParams(cfg, reader, botIdx));
+  return bots.params;
 }
 
 }  // namespace

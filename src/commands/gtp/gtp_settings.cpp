@@ -90,6 +90,9 @@ Pass readPassSettings(const ConfigParser& cfg) {
 constexpr SettingKey<GtpSettings> LOGGING_KEYS[] = {
     {.name = "logAllGTPCommunication", .field = &GtpSettings::logAllGTPCommunication},
     {.name = "logSearchInfo", .field = &GtpSettings::logSearchInfo},
+    {.name = "logTimeStamp", .field = &GtpSettings::logTimeStamp, .fallback = ON},
+    {.name = "startupPrintMessageToStderr", .field = &GtpSettings::startupPrintMessageToStderr, .fallback = ON},
+    {.name = "logToStderr", .field = &GtpSettings::logToStderr, .fallback = OFF},
 };
 
 }  // namespace

@@ -30,6 +30,9 @@ struct GtpSettings {
 
   bool logAllGTPCommunication = false;
   bool logSearchInfo = false;
+  bool logTimeStamp = true;
+  bool startupPrintMessageToStderr = true;
+  bool logToStderr = false;
   bool ogsChatToStderr = false;
   int analysisPVLen = 0;
   Player perspective = C_EMPTY;  // C_EMPTY for the side to move
