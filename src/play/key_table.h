@@ -42,7 +42,7 @@ struct Derived {
 // What a command or a query field needs of a row in order to change its setting while the program runs.
 template <typename Owner>
 struct WhileRunning {
-  // Stores a new value, and whatever follows from it.
+  // Stores a value that a query gives, and whatever follows from it; null where no query field changes the setting.
   void (*apply)(Owner& owner, double value) = nullptr;
   // What may be given then, where that is narrower than what the configuration accepts.
   std::optional<KeyRange> range = std::nullopt;
@@ -65,7 +65,7 @@ struct SettingKey {
   std::variant<Required, double, Unchanged, SameAs<Owner>, Derived<Owner, Context>> fallback = Required{};
   // Read in its place when `name` is absent.
   const char* alias = nullptr;
-  // Set only for a setting that may change while the program runs.
+  // Empty for a setting that nothing changes while the program runs, or that a command changes within the range.
   WhileRunning<Owner> whileRunning = {};
 
   // The values that may be given while the program runs.

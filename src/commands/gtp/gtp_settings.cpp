@@ -138,3 +138,10 @@ void GtpSettings::loadRest(ConfigParser& cfg) {
     initialClock = TimeControls::canadianOrByoYomiTime(1.0, 5.0, 5, 1);
   }
 }
+
+GtpKeyTables gtpKeyTables() {
+  return {.settings = {LOGGING_KEYS, PONDERING_KEYS, RESIGNATION_KEYS, PLAY_KEYS},
+          .passing = PASS_KEYS,
+          .resignation = RESIGN_RULE_KEYS,
+          .styles = {ANALYSIS_STYLE_KEYS, GENMOVE_STYLE_KEYS}};
+}
