@@ -1,11 +1,13 @@
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <type_traits>
 #include <vector>
 
 #include "core/config_parser.h"
+#include "core/global.h"
 
 // The values that a key in a table of settings may have, both ends included. Doubles hold the bounds of every numeric
 // type exactly, so one table serves fields of all types. A bool, a string or an EnabledSetting has no use for it.
@@ -13,6 +15,25 @@ struct KeyRange {
   double min = 0.0;
   double max = 0.0;
 };
+
+// "A to B" as messages write the range of a real number: "-3.0 to 3.0", "0.01 to 100.0".
+inline std::string describeRealBounds(KeyRange range) {
+  const auto bound = [](double value) {
+    const std::string text = Global::doubleToString(value);
+    return text.find_first_of(".e") == std::string::npos ? text + ".0" : text;
+  };
+  return bound(range.min) + " to " + bound(range.max);
+}
+
+// The same for a whole number, with a bound of 2^40 or more that is a power of two written as one: "1 to 2^50".
+inline std::string describeWholeBounds(KeyRange range) {
+  const auto bound = [](double value) {
+    const int exponent = std::ilogb(value);
+    const bool isLargePowerOfTwo = exponent >= 40 && value == std::ldexp(1.0, exponent);
+    return isLargePowerOfTwo ? "2^" + std::to_string(exponent) : Global::int64ToString(static_cast<int64_t>(value));
+  };
+  return bound(range.min) + " to " + bound(range.max);
+}
 
 // Reads a required key with the getter for T.
 template <typename T>

@@ -32,10 +32,20 @@ template <typename Owner>
 struct SameAs {  // the value of another field, as a row further up the table left it
   double Owner::*field;
 };
-// A value worked out from the rows further up and from what the whole read was given, such as a subcommand's kind.
+// A value worked out from the rows further up and from what the whole read was given, such as the kind of subcommand;
+// none where that makes the key required. Every fallback that differs between subcommands is one of these.
 template <typename Owner, typename Context>
 struct Derived {
-  double (*compute)(const Owner& owner, const Context& context);
+  std::optional<double> (*compute)(const Owner& owner, const Context& context);
+};
+
+// What a command or a query field needs of a row in order to change its setting while the program runs.
+template <typename Owner>
+struct WhileRunning {
+  // Stores a value that a query gives, and whatever follows from it; null where no query field changes the setting.
+  void (*apply)(Owner& owner, double value) = nullptr;
+  // What may be given then, where that is narrower than what the configuration accepts.
+  std::optional<KeyRange> range = std::nullopt;
 };
 
 // Fallbacks of bool keys.
@@ -55,6 +65,11 @@ struct SettingKey {
   std::variant<Required, double, Unchanged, SameAs<Owner>, Derived<Owner, Context>> fallback = Required{};
   // Read in its place when `name` is absent.
   const char* alias = nullptr;
+  // Empty for a setting that nothing changes while the program runs, or that a command changes within the range.
+  WhileRunning<Owner> whileRunning = {};
+
+  // The values that may be given while the program runs.
+  KeyRange rangeWhileRunning() const { return whileRunning.range.value_or(range); }
 };
 
 // What one read of a table is given besides the configuration.
@@ -87,7 +102,7 @@ std::optional<T> fallbackOf(const SettingKey<Owner, Context>& key, const T& curr
       return static_cast<T>(owner.*same->field);
     }
     if (const Derived<Owner, Context>* derived = std::get_if<Derived<Owner, Context>>(&key.fallback)) {
-      return static_cast<T>(derived->compute(owner, context));
+      if (const std::optional<double> value = derived->compute(owner, context)) return static_cast<T>(*value);
     }
   }
   return std::nullopt;

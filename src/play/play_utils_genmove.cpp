@@ -90,15 +90,16 @@ double getSearchFactor(double threshold, double factorWhenWinning, const SearchP
 }
 
 Loc maybeCleanupBeforePass(const PassSettings& settings, Player pla, Loc moveLoc, const AsyncBot& bot) {
-  const Board& board = bot.getRootBoard();
-  const BoardHistory& hist = bot.getRootHist();
+  const Search& search = bot.getSearch();
+  const Board& board = search.getRootBoard();
+  const BoardHistory& hist = search.getRootHist();
   const bool deadStonesCount = !hist.rules.friendlyPassOk && hist.rules.scoringRule == ScoringRule::AREA;
   if (moveLoc != Board::PASS_LOC || settings.friendlyPass == EnabledSetting::True ||
       !isOn(settings.cleanupBeforePass, deadStonesCount) || !passesLeadToScoring(hist)) {
     return moveLoc;
   }
 
-  const auto& safeArea = bot.getSearch().getRootSafeArea();
+  const auto& safeArea = search.getRootSafeArea();
   for (Loc loc : board.points()) {
     if (board.colors[loc] == C_EMPTY && safeArea[loc] == pla && board.isAdjacentToPla(loc, opponentOf(pla)) &&
         hist.isLegal(board, loc, pla)) {
@@ -137,8 +138,8 @@ void printPVAndTopMoves(std::ostream& out, const Search& search, Player perspect
 void printGenmoveLog(std::ostream& out, const AsyncBot& bot, const NNEvaluator& nnEval, Loc moveLoc, double timeTaken,
                      Player perspective) {
   const Search& search = bot.getSearch();
-  Board::printBoard(out, bot.getRootBoard(), moveLoc, &bot.getRootHist().moveHistory);
-  out << bot.getRootHist().rules << "\n";
+  Board::printBoard(out, search.getRootBoard(), moveLoc, &search.getRootHist().moveHistory);
+  out << search.getRootHist().rules << "\n";
   if (!std::isnan(timeTaken)) out << "Time taken: " << timeTaken << "\n";
   out << "Root visits: " << search.getRootVisits() << "\n";
   out << "New playouts: " << search.getLastSearchNumPlayouts() << "\n";

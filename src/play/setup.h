@@ -71,12 +71,22 @@ std::string getHomeDataDir(const ConfigParser& cfg);
 
 constexpr int MAX_SEARCH_THREADS = 4096;
 
+// The engines that people and their programs talk to. When the configuration does not say, both avoid ending a game by
+// a pass that they have not searched, and the GTP engine also fills the neutral points before it passes.
+enum class Engine { NONE, ANALYSIS, GTP };
+
+// What the search keys' fallbacks depend on besides the keys read before them.
+struct ParamsReader {
+  SetupMode mode = MODE_GTP;
+  Engine engine = Engine::NONE;
+};
+
 // One record for each of numBots bots; bot b prefers keys with the suffix b. Absent keys get defaults tuned for play,
 // which differ in places from those of a plain SearchParams.
 std::vector<SearchParams> loadParams(const ConfigParser& cfg, SetupMode mode);
 
 // Throws StringError when the configuration describes several bots.
-SearchParams loadSingleParams(const ConfigParser& cfg, SetupMode mode);
+SearchParams loadSingleParams(const ConfigParser& cfg, SetupMode mode, Engine engine = Engine::NONE);
 
 // The values that the configuration accepts for a numeric search key. Throws StringError for any other name.
 KeyRange searchKeyRange(const std::string& key);

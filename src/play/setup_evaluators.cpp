@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <array>
 #include <initializer_list>
 #include <thread>
 
@@ -6,7 +7,7 @@
 #include "core/logger.h"
 #include "core/rand.h"
 #include "nn/nn_evaluator.h"
-#include "play/setup.h"
+#include "play/setup_keys.h"
 
 namespace Setup {
 namespace {
@@ -24,35 +25,78 @@ constexpr int ASSUMED_NUM_CORES = 8;
 constexpr const char* OTHER_BACKEND_PREFIXES[] = {"cuda", "opencl", "dummybackend"};
 constexpr const char* DEVICE_KEYS[] = {"eigenDeviceToUse", "eigenGpuToUse", "deviceToUse", "gpuToUse"};
 
-// No value means that the key is required.
-struct ModeDefaults {
-  std::optional<int> nnCacheSizePowerOfTwo;
-  std::optional<int> nnMutexPoolSizePowerOfTwo;
+using O = NNEvaluatorOptions;
+
+std::optional<double> defaultNumServerThreads(const O& /*options*/, const EvaluatorReader& reader) {
+  const EvaluatorNeeds& needs = *reader.needs;
+  switch (needs.mode) {
+    case MODE_GTP:
+    case MODE_BENCHMARK:
+      return needs.expectedConcurrentEvals;
+    case MODE_SELFPLAY:
+      return std::nullopt;
+    default:
+      return std::min(getDefaultNumThreads(*reader.logger), needs.expectedConcurrentEvals);
+  }
+}
+
+std::optional<double> defaultCacheSizePowerOfTwo(const O& /*options*/, const EvaluatorReader& reader) {
+  switch (reader.needs->mode) {
+    case MODE_MATCH:
+      return 21;
+    case MODE_ANALYSIS:
+      return 23;
+    case MODE_SELFPLAY:
+      return std::nullopt;
+    case MODE_TINY_NN:
+      return 19;
+    default:
+      return 20;
+  }
+}
+
+std::optional<double> defaultMutexPoolSizePowerOfTwo(const O& /*options*/, const EvaluatorReader& reader) {
+  switch (reader.needs->mode) {
+    case MODE_MATCH:
+    case MODE_ANALYSIS:
+      return 17;
+    case MODE_SELFPLAY:
+      return std::nullopt;
+    default:
+      return 16;
+  }
+}
+
+// Each table in reading order. The keys of the other steps come between them.
+constexpr EvaluatorKey SKIP_NETWORK_KEYS[] = {
+    {.name = "debugSkipNeuralNet", .field = &O::debugSkipNeuralNet, .fallback = Unchanged{}},
 };
 
-constexpr ModeDefaults DEFAULTS_BY_MODE[] = {
-    {20, 16},  // MODE_GTP
-    {20, 16},  // MODE_BENCHMARK
-    {21, 17},  // MODE_MATCH
-    {23, 17},  // MODE_ANALYSIS
-    {{}, {}},  // MODE_SELFPLAY
-    {19, 16},  // MODE_TINY_NN
+constexpr EvaluatorKey SYMMETRY_DRAW_KEYS[] = {
+    {.name = "nnRandomize", .field = &O::doRandomize, .fallback = ON},
+};
+
+constexpr EvaluatorKey SERVER_THREAD_KEYS[] = {
+    {.name = "numEigenThreadsPerModel",
+     .field = &O::numThreads,
+     .range = SERVER_THREADS,
+     .fallback = Derived<O, EvaluatorReader>{defaultNumServerThreads}},
+};
+
+constexpr EvaluatorKey CACHE_KEYS[] = {
+    {.name = "nnCacheSizePowerOfTwo",
+     .field = &O::nnCacheSizePowerOfTwo,
+     .range = {-1, 48},
+     .fallback = Derived<O, EvaluatorReader>{defaultCacheSizePowerOfTwo}},
+    {.name = "nnMutexPoolSizePowerOfTwo",
+     .field = &O::nnMutexPoolSizePowerOfTwo,
+     .range = {-1, 24},
+     .fallback = Derived<O, EvaluatorReader>{defaultMutexPoolSizePowerOfTwo}},
 };
 
 // The first of the keys that is present, or else the last.
 std::string firstPresent(const ConfigParser& cfg, std::initializer_list<std::string> keys) {
   return *std::find_if(keys.begin(), keys.end() - 1, [&](const std::string& key) { return cfg.contains(key); });
-}
-
-int readInt(const ConfigParser& cfg, const std::string& key, int min, int max, std::optional<int> fallback) {
-  return fallback ? cfg.getIntOr(key, min, max, *fallback) : cfg.getInt(key, min, max);
-}
-
-int readNumServerThreads(const ConfigParser& cfg, Logger& logger, const EvaluatorNeeds& needs) {
-  const std::string key = "numEigenThreadsPerModel";
-  if (cfg.contains(key) || needs.mode == MODE_SELFPLAY) return readKey<int>(cfg, key, SERVER_THREADS);
-  if (needs.mode == MODE_GTP || needs.mode == MODE_BENCHMARK) return needs.expectedConcurrentEvals;
-  return std::min(getDefaultNumThreads(logger), needs.expectedConcurrentEvals);
 }
 
 int readDevice(const ConfigParser& cfg, const std::string& modelIdx, int threadIdx) {
@@ -85,13 +129,14 @@ void readInputOptions(const ConfigParser& cfg, const std::string& idx, const Eva
   options.nnXLen = std::max(needs.defaultNNXLen, MIN_NN_LEN);
   options.nnYLen = std::max(needs.defaultNNYLen, MIN_NN_LEN);
   if (isConfigurable) {
-    options.debugSkipNeuralNet = cfg.getBoolOr("debugSkipNeuralNet", options.debugSkipNeuralNet);
+    readSettings(cfg, SKIP_NETWORK_KEYS, options);
     readInputSize(cfg, idx, options);
   }
   options.inputsUseNHWC = cfg.getBoolOr(
       firstPresent(cfg, {"eigenInputsUseNHWC" + idx, "inputsUseNHWC" + idx, "eigenInputsUseNHWC", "inputsUseNHWC"}),
       true);
-  options.doRandomize = !isConfigurable || cfg.getBoolOr("nnRandomize", true);
+  options.doRandomize = true;
+  if (isConfigurable) readSettings(cfg, SYMMETRY_DRAW_KEYS, options);
 
   const std::string seedKey = firstPresent(cfg, {"nnRandSeed" + idx, "nnRandSeed"});
   options.randSeed =
@@ -128,8 +173,9 @@ NNEvaluatorOptions readOptions(const ModelSource& model, const std::string& idx,
   readInputOptions(cfg, idx, needs, seedRand, options);
   logger.write("nnRandSeed" + idx + " = " + options.randSeed);
 
+  const SettingsRead<EvaluatorReader> reader = {.context = {.needs = &needs, .logger = &logger}};
   cfg.markAllKeysUsedWithPrefix("numNNServerThreadsPerModel");
-  options.numThreads = readNumServerThreads(cfg, logger, needs);
+  readSettings(cfg, SERVER_THREAD_KEYS, options, reader);
   readBackendOptions(cfg, idx, options);
   if (needs.mode != MODE_TINY_NN && cfg.contains("nnForcedSymmetry")) {
     options.defaultSymmetry = readKey<int>(cfg, "nnForcedSymmetry", SYMMETRIES);
@@ -138,10 +184,7 @@ NNEvaluatorOptions readOptions(const ModelSource& model, const std::string& idx,
   logger.write("After dedups: nnModelFile" + idx + " = " + model.file + " useFP16 " + options.useFP16Mode.toString() +
                " useNHWC " + options.useNHWCMode.toString());
 
-  const ModeDefaults& defaults = DEFAULTS_BY_MODE[needs.mode];
-  options.nnCacheSizePowerOfTwo = readInt(cfg, "nnCacheSizePowerOfTwo", -1, 48, defaults.nnCacheSizePowerOfTwo);
-  options.nnMutexPoolSizePowerOfTwo =
-      readInt(cfg, "nnMutexPoolSizePowerOfTwo", -1, 24, defaults.nnMutexPoolSizePowerOfTwo);
+  readSettings(cfg, CACHE_KEYS, options, reader);
   cfg.markAllKeysUsedWithPrefix("nnMaxBatchSize");
   return options;
 }
@@ -149,6 +192,10 @@ NNEvaluatorOptions readOptions(const ModelSource& model, const std::string& idx,
 }  // namespace
 
 void initializeSession(const ConfigParser& /*cfg*/) {}
+
+std::array<std::span<const EvaluatorKey>, 4> evaluatorKeyTables() {
+  return {SKIP_NETWORK_KEYS, SYMMETRY_DRAW_KEYS, SERVER_THREAD_KEYS, CACHE_KEYS};
+}
 
 std::vector<std::unique_ptr<NNEvaluator>> initializeNNEvaluators(std::span<const ModelSource> models,
                                                                  const ConfigParser& cfg, Logger& logger,

@@ -3,8 +3,7 @@
 
 #include "core/global.h"
 #include "core/rand.h"
-#include "play/key_table.h"
-#include "play/setup.h"
+#include "play/setup_keys.h"
 
 namespace Setup {
 namespace {
@@ -12,6 +11,8 @@ namespace {
 using P = SearchParams;
 
 constexpr int MAX_BOTS = 4096;
+// quor-set-param numSearchThreads accepts fewer than the configuration.
+constexpr KeyRange SEARCH_THREADS_WHILE_RUNNING = {.min = 1, .max = 1024};
 // Text, so that any seed a user once wrote down gives the same search again.
 constexpr const char* SEARCH_RAND_SEED_KEY = "searchRandSeed";
 
@@ -20,20 +21,32 @@ constexpr double NO_COUNT_LIMIT = P::NO_VISIT_LIMIT;
 constexpr double NO_TIME_LIMIT = P::NO_TIME_LIMIT;
 constexpr double NOBODY = C_EMPTY;
 
-using Key = SettingKey<P, SetupMode>;
+using Key = SearchKey;
 
-double defaultRootFpuReductionMax(const SearchParams& params, const SetupMode& /*mode*/) {
+std::optional<double> defaultRootFpuReductionMax(const SearchParams& params, const ParamsReader& /*reader*/) {
   return params.rootNoiseEnabled ? 0.0 : 0.1;
 }
 
-double defaultUseNonBuggyLcb(const SearchParams& /*params*/, const SetupMode& mode) {
-  return mode == MODE_SELFPLAY || mode == MODE_TINY_NN ? OFF : ON;
+std::optional<double> defaultUseNonBuggyLcb(const SearchParams& /*params*/, const ParamsReader& reader) {
+  return reader.mode == MODE_SELFPLAY || reader.mode == MODE_TINY_NN ? OFF : ON;
+}
+
+std::optional<double> defaultConservativePass(const SearchParams& /*params*/, const ParamsReader& reader) {
+  return reader.engine == Engine::NONE ? OFF : ON;
+}
+
+std::optional<double> defaultFillDameBeforePass(const SearchParams& /*params*/, const ParamsReader& reader) {
+  return reader.engine == Engine::GTP ? ON : OFF;
 }
 
 // In reading order, which decides the key that is reported when several are wrong.
 constexpr Key SEARCH_KEYS[] = {
     {.name = "maxPlayouts", .field = &P::maxPlayouts, .range = {1.0, NO_COUNT_LIMIT}, .fallback = NO_COUNT_LIMIT},
-    {.name = "maxVisits", .field = &P::maxVisits, .range = {1.0, NO_COUNT_LIMIT}, .fallback = NO_COUNT_LIMIT},
+    {.name = "maxVisits",
+     .field = &P::maxVisits,
+     .range = {1.0, NO_COUNT_LIMIT},
+     .fallback = NO_COUNT_LIMIT,
+     .whileRunning = {.apply = [](P& params, double visits) { params.maxVisits = static_cast<int64_t>(visits); }}},
     {.name = "maxTime", .field = &P::maxTime, .range = {0.0, NO_TIME_LIMIT}, .fallback = NO_TIME_LIMIT},
     {.name = "maxPlayoutsPondering",
      .field = &P::maxPlayoutsPondering,
@@ -50,7 +63,10 @@ constexpr Key SEARCH_KEYS[] = {
     {.name = "lagBuffer", .field = &P::lagBuffer, .range = {0.0, 3600.0}, .fallback = 0.0},
     {.name = "searchFactorAfterOnePass", .field = &P::searchFactorAfterOnePass, .range = {0.0, 1.0}, .fallback = 1.0},
     {.name = "searchFactorAfterTwoPass", .field = &P::searchFactorAfterTwoPass, .range = {0.0, 1.0}, .fallback = 1.0},
-    {.name = "numSearchThreads", .field = &P::numSearchThreads, .range = {1.0, Setup::MAX_SEARCH_THREADS}},
+    {.name = "numSearchThreads",
+     .field = &P::numSearchThreads,
+     .range = {1.0, Setup::MAX_SEARCH_THREADS},
+     .whileRunning = {.range = SEARCH_THREADS_WHILE_RUNNING}},
     {.name = "winLossUtilityFactor", .field = &P::winLossUtilityFactor, .range = {0.0, 1.0}, .fallback = 1.0},
     {.name = "staticScoreUtilityFactor", .field = &P::staticScoreUtilityFactor, .range = {0.0, 1.0}, .fallback = 0.1},
     {.name = "dynamicScoreUtilityFactor", .field = &P::dynamicScoreUtilityFactor, .range = {0.0, 1.0}, .fallback = 0.3},
@@ -90,7 +106,16 @@ constexpr Key SEARCH_KEYS[] = {
      .range = {0.001, 10000.0},
      .fallback = 10.83},
     {.name = "rootDirichletNoiseWeight", .field = &P::rootDirichletNoiseWeight, .range = {0.0, 1.0}, .fallback = 0.25},
-    {.name = "rootPolicyTemperature", .field = &P::rootPolicyTemperature, .range = {0.01, 100.0}, .fallback = 1.0},
+    {.name = "rootPolicyTemperature",
+     .field = &P::rootPolicyTemperature,
+     .range = {0.01, 100.0},
+     .fallback = 1.0,
+     // A query's temperature holds from the start of the game.
+     .whileRunning = {.apply =
+                          [](P& params, double temperature) {
+                            params.rootPolicyTemperature = temperature;
+                            params.rootPolicyTemperatureEarly = temperature;
+                          }}},
     {.name = "rootPolicyTemperatureEarly",
      .field = &P::rootPolicyTemperatureEarly,
      .range = {0.01, 100.0},
@@ -98,7 +123,8 @@ constexpr Key SEARCH_KEYS[] = {
     {.name = "rootFpuReductionMax",
      .field = &P::rootFpuReductionMax,
      .range = {0.0, 2.0},
-     .fallback = Derived<P, SetupMode>{defaultRootFpuReductionMax}},
+     .fallback = Derived<P, ParamsReader>{defaultRootFpuReductionMax},
+     .whileRunning = {.apply = [](P& params, double reduction) { params.rootFpuReductionMax = reduction; }}},
     {.name = "rootFpuLossProp",
      .field = &P::rootFpuLossProp,
      .range = {0.0, 1.0},
@@ -122,11 +148,17 @@ constexpr Key SEARCH_KEYS[] = {
     {.name = "useLcbForSelection", .field = &P::useLcbForSelection, .fallback = ON},
     {.name = "lcbStdevs", .field = &P::lcbStdevs, .range = {1.0, 12.0}, .fallback = 5.0},
     {.name = "minVisitPropForLCB", .field = &P::minVisitPropForLCB, .range = {0.0, 1.0}, .fallback = 0.15},
-    {.name = "useNonBuggyLcb", .field = &P::useNonBuggyLcb, .fallback = Derived<P, SetupMode>{defaultUseNonBuggyLcb}},
+    {.name = "useNonBuggyLcb",
+     .field = &P::useNonBuggyLcb,
+     .fallback = Derived<P, ParamsReader>{defaultUseNonBuggyLcb}},
     {.name = "rootEndingBonusPoints", .field = &P::rootEndingBonusPoints, .range = {-1.0, 1.0}, .fallback = 0.5},
     {.name = "rootPruneUselessMoves", .field = &P::rootPruneUselessMoves, .fallback = ON},
-    {.name = "conservativePass", .field = &P::conservativePass, .fallback = OFF},
-    {.name = "fillDameBeforePass", .field = &P::fillDameBeforePass, .fallback = OFF},
+    {.name = "conservativePass",
+     .field = &P::conservativePass,
+     .fallback = Derived<P, ParamsReader>{defaultConservativePass}},
+    {.name = "fillDameBeforePass",
+     .field = &P::fillDameBeforePass,
+     .fallback = Derived<P, ParamsReader>{defaultFillDameBeforePass}},
     {.name = "wideRootNoise", .field = &P::wideRootNoise, .range = {0.0, 5.0}, .fallback = 0.0},
     {.name = "playoutDoublingAdvantage", .field = &P::playoutDoublingAdvantage, .range = {-3.0, 3.0}, .fallback = 0.0},
     {.name = "playoutDoublingAdvantagePla",
@@ -165,26 +197,50 @@ constexpr Key SEARCH_KEYS[] = {
     {.name = "futileVisitsThreshold", .field = &P::futileVisitsThreshold, .range = {0.01, 1.0}, .fallback = 0.0},
 };
 
-SearchParams loadBotParams(const ConfigParser& cfg, SetupMode mode, int botIdx) {
+// The bots of a configuration, as they are read.
+struct Bots {
+  int numBots = 1;
+  std::vector<SearchParams> params;
+};
+
+constexpr SettingKey<Bots> BOT_COUNT_KEYS[] = {
+    {.name = "numBots", .field = &Bots::numBots, .range = {1, MAX_BOTS}, .fallback = 1.0},
+};
+
+SearchParams loadBotParams(const ConfigParser& cfg, const ParamsReader& reader, int botIdx) {
   SearchParams params;
-  readSettings(cfg, SEARCH_KEYS, params, {.ownSuffix = std::to_string(botIdx), .context = mode});
+  readSettings(cfg, SEARCH_KEYS, params, {.ownSuffix = std::to_string(botIdx), .context = reader});
   return params;
+}
+
+std::vector<SearchParams> loadBots(const ConfigParser& cfg, const ParamsReader& reader) {
+  Bots bots;
+  readSettings(cfg, BOT_COUNT_KEYS, bots);
+  bots.params.reserve(bots.numBots);
+  for (int botIdx = 0; botIdx < bots.numBots; botIdx++) bots.params.push_back(loadBotParams(cfg, reader, botIdx));
+  return bots.params;
 }
 
 }  // namespace
 
 std::vector<SearchParams> loadParams(const ConfigParser& cfg, SetupMode mode) {
-  const int numBots = readKeyOr(cfg, "numBots", {.min = 1, .max = MAX_BOTS}, 1);
-  std::vector<SearchParams> bots;
-  bots.reserve(numBots);
-  for (int botIdx = 0; botIdx < numBots; botIdx++) bots.push_back(loadBotParams(cfg, mode, botIdx));
-  return bots;
+  return loadBots(cfg, {.mode = mode});
+}
+
+std::span<const SearchKey> searchKeys() {
+  return SEARCH_KEYS;
+}
+
+const SearchKey& searchKey(const std::string& name) {
+  const SearchKey* row = findSetting(searchKeys(), name);
+  if (row == nullptr) throw StringError("No search key named " + name);
+  return *row;
 }
 
 KeyRange searchKeyRange(const std::string& key) {
-  const Key* row = findSetting(std::span<const Key>(SEARCH_KEYS), key);
-  if (row == nullptr || row->range.min == row->range.max) throw StringError("No numeric search key named " + key);
-  return row->range;
+  const SearchKey& row = searchKey(key);
+  if (row.range.min == row.range.max) throw StringError("No numeric search key named " + key);
+  return row.range;
 }
 
 std::string loadSearchRandSeed(const ConfigParser& cfg, Rand& seedRand) {
@@ -192,8 +248,8 @@ std::string loadSearchRandSeed(const ConfigParser& cfg, Rand& seedRand) {
                                             : Global::uint64ToString(seedRand.nextUInt64());
 }
 
-SearchParams loadSingleParams(const ConfigParser& cfg, SetupMode mode) {
-  const std::vector<SearchParams> bots = loadParams(cfg, mode);
+SearchParams loadSingleParams(const ConfigParser& cfg, SetupMode mode, Engine engine) {
+  const std::vector<SearchParams> bots = loadBots(cfg, {.mode = mode, .engine = engine});
   if (bots.size() != 1) {
     throw StringError(
         "Config contains parameters for multiple bot configurations, but this Quorin command only supports a single "

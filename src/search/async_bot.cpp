@@ -46,42 +46,6 @@ Search& AsyncBot::getSearchStopAndWait() {
   return *search_;
 }
 
-bool AsyncBot::makeMove(Loc loc, Player pla, bool preventEncore) {
-  return getSearchStopAndWait().makeMove(loc, pla, preventEncore);
-}
-
-void AsyncBot::clearSearch() {
-  getSearchStopAndWait().clearSearch();
-}
-
-void AsyncBot::setPosition(Player pla, const Board& board, const BoardHistory& history) {
-  getSearchStopAndWait().setPosition(pla, board, history);
-}
-
-void AsyncBot::setKomiIfNew(float komi) {
-  getSearchStopAndWait().setKomiIfNew(komi);
-}
-
-void AsyncBot::setRootHintLoc(Loc loc) {
-  getSearchStopAndWait().setRootHintLoc(loc);
-}
-
-void AsyncBot::setAlwaysIncludeOwnerMap(bool include) {
-  getSearchStopAndWait().setAlwaysIncludeOwnerMap(include);
-}
-
-void AsyncBot::setAvoidMoveUntilByLoc(const std::vector<int>& black, const std::vector<int>& white) {
-  getSearchStopAndWait().setAvoidMoveUntilByLoc(black, white);
-}
-
-void AsyncBot::setParams(const SearchParams& params) {
-  getSearchStopAndWait().setParams(params);
-}
-
-void AsyncBot::setParamsNoClearing(const SearchParams& params) {
-  getSearchStopAndWait().setParamsNoClearing(params);
-}
-
 void AsyncBot::genMoveAsync(Player movePla, int searchId, const TimeControls& timeControls, double searchFactor,
                             MoveCallback onMove, BegunCallback onSearchBegun) {
   genMoveAsyncAnalyze(movePla, searchId, timeControls, searchFactor, std::move(onMove), NO_CALLBACKS, {},

@@ -32,29 +32,12 @@ class AsyncBot {
   AsyncBot(const SearchParams& params, NNEvaluator& evaluator, Logger& logger, const std::string& randSeed);
   ~AsyncBot();
 
-  // ---- These leave a running search alone. ----
-
+  // The search, for reading while it may run: its root position and parameters stay as they are until it stops.
   const Search& getSearch() const { return *search_; }
-  const Board& getRootBoard() const { return search_->getRootBoard(); }
-  const BoardHistory& getRootHist() const { return search_->getRootHist(); }
-  Player getRootPla() const { return search_->getRootPla(); }
-  const SearchParams& getParams() const { return search_->getParams(); }
-  bool isLegalStrict(Loc loc, Player pla) const { return search_->isLegalStrict(loc, pla); }
   // Null unless the bot has failed.
   std::exception_ptr getFailure() const;
-
-  // ---- These stop a running search and wait for it, and then do as Search does. ----
-
+  // Stops a running search and waits for it; then the search is the caller's to change, as it is to read.
   Search& getSearchStopAndWait();
-  bool makeMove(Loc loc, Player pla, bool preventEncore = false);
-  void clearSearch();
-  void setPosition(Player pla, const Board& board, const BoardHistory& history);
-  void setKomiIfNew(float komi);
-  void setRootHintLoc(Loc loc);
-  void setAlwaysIncludeOwnerMap(bool include);
-  void setAvoidMoveUntilByLoc(const std::vector<int>& black, const std::vector<int>& white);
-  void setParams(const SearchParams& params);
-  void setParamsNoClearing(const SearchParams& params);
 
   // ---- Requests. Each stops a running search first, and restarts the history if it is not movePla's turn. ----
 

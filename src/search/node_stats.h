@@ -74,6 +74,16 @@ struct FieldList {
   }
   // Whether no field is listed twice, in place of another that the list then lacks.
   static constexpr bool areDistinct() { return ((countOf<Fields>() == 1) && ...); }
+  // Whether each field is in at least one of the lists.
+  template <typename... Lists>
+  static constexpr bool eachIsInOneOf() {
+    return (isInOneOf<Fields, Lists...>() && ...);
+  }
+  // Whether no field is in the list.
+  template <typename List>
+  static constexpr bool noneIsIn() {
+    return (!List::template contains<Fields>() && ...);
+  }
 
   template <typename Visit>
   static void forEach(Visit visit) {
@@ -99,6 +109,10 @@ struct FieldList {
       return false;
     }
   }
+  template <auto Field, typename... Lists>
+  static constexpr bool isInOneOf() {
+    return (Lists::template contains<Field>() || ...);
+  }
   template <auto Field>
   static constexpr size_t countOf() {
     return (static_cast<size_t>(isSame<Field, Fields>()) + ...);
@@ -109,6 +123,8 @@ struct FieldList {
 using NodeStatsValueSums =
     FieldList<&NodeStats::winValueSum, &NodeStats::noResultValueSum, &NodeStats::scoreMeanSum,
               &NodeStats::scoreMeanSqSum, &NodeStats::leadSum, &NodeStats::utilitySum, &NodeStats::utilitySqSum>;
+// The fields that addSample and addScaled add to by rules of their own, written out there.
+using NodeStatsOwnRules = FieldList<&NodeStats::visits, &NodeStats::weightSum, &NodeStats::weightSqSum>;
 // Every field, for what copies them one by one. The visits come first and the weight after the values, so that a
 // reader who takes a snapshot field by field fills it in the order of its memory.
 using NodeStatsFields =
@@ -134,15 +150,15 @@ constexpr size_t countFields() {
 
 static_assert(NodeStatsLayout::countFields<NodeStats>() == NodeStatsFields::SIZE,
               "NodeStats has a field that NodeStatsFields does not list: the lock-free copies would lose it");
-static_assert(NodeStatsFields::areDistinct() && NodeStatsValueSums::areDistinct(),
+static_assert(NodeStatsFields::areDistinct() && NodeStatsValueSums::areDistinct() && NodeStatsOwnRules::areDistinct(),
               "A list of NodeStats's fields names one twice, and so lacks another");
 static_assert(
-    !NodeStatsValueSums::contains<&NodeStats::visits>() && !NodeStatsValueSums::contains<&NodeStats::weightSum>() &&
-        !NodeStatsValueSums::contains<&NodeStats::weightSqSum>(),
-    "NodeStatsValueSums lists the visits or a weight, which addSample and addScaled add to by their own rules");
-static_assert(NodeStatsFields::SIZE == NodeStatsValueSums::SIZE + 3,
-              "NodeStatsFields lists a field beyond visits, weightSum, weightSqSum and NodeStatsValueSums: say in "
-              "NodeStatsValueSums, or in addSample and addScaled, how samples and children add to it");
+    NodeStatsValueSums::noneIsIn<NodeStatsOwnRules>(),
+    "A field is in both NodeStatsValueSums and NodeStatsOwnRules: samples and children would add to it twice");
+static_assert(NodeStatsFields::eachIsInOneOf<NodeStatsValueSums, NodeStatsOwnRules>() &&
+                  NodeStatsFields::SIZE == NodeStatsValueSums::SIZE + NodeStatsOwnRules::SIZE,
+              "NodeStatsFields lists a field that neither NodeStatsValueSums nor NodeStatsOwnRules lists: add it to "
+              "NodeStatsValueSums, or write its rule in addSample and addScaled and add it to NodeStatsOwnRules");
 
 // The statistics of one node, which every playout through the node writes and which any thread reads without a lock.
 //

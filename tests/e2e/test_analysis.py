@@ -153,6 +153,8 @@ def test_every_wrong_field_is_named():
         (dict(overrideSettings={"foo": 1, "bar": 2}), "overrideSettings", "Unknown config params: bar,foo"),
         (dict(overrideSettings={"numSearchThreads": 2}), "overrideSettings", "Could not set settings: Cannot increase"),
         (dict(maxVisits=0), "maxVisits", "Must be an integer from 1 to 2^50"),
+        (dict(rootFpuReductionMax=2.5), "rootFpuReductionMax", "Must be a number from 0.0 to 2.0"),
+        (dict(rootPolicyTemperature=0), "rootPolicyTemperature", "Must be a number from 0.01 to 100.0"),
         (dict(includePolicy=1), "includePolicy", "Must be a boolean"),
         (dict(allowMoves=[], avoidMoves=[]), "allowMoves", "Cannot specify both allowMoves and avoidMoves"),
         (dict(allowMoves=[restriction] * 2), "allowMoves", "Currently allowMoves only allows one entry"),

@@ -94,7 +94,9 @@ constexpr SettingKey<Bot, double> BOT_KEYS[] = {
     {.name = "scaledVisits",
      .field = &Bot::scaledVisits,
      .range = {1, 1000000},
-     .fallback = Derived<Bot, double>{[](const Bot& bot, const double& scale) { return bot.visits * scale; }}},
+     .fallback = Derived<Bot, double>{[](const Bot& bot, const double& scale) -> std::optional<double> {
+       return bot.visits * scale;
+     }}},
     {.name = "side", .field = PlayerWord<Bot>{&Bot::side}, .fallback = static_cast<double>(C_EMPTY)},
 };
 

@@ -149,7 +149,7 @@ TEST_F(PlayUtilsSearch, CapturesDeadStonesBeforePassingWhereTheyWouldCount) {
   AsyncBot asyncBot(params, *nnEval, logger, "cleanup");
   for (const auto& c : cases) {
     const Game game(WITH_DEAD_STONE, c.rules);
-    asyncBot.setPosition(P_BLACK, game.board, game.hist);
+    asyncBot.getSearchStopAndWait().setPosition(P_BLACK, game.board, game.hist);
     asyncBot.genMoveSynchronous(P_BLACK, {});
     EXPECT_EQ(maybeCleanupBeforePass(c.settings, P_BLACK, Board::PASS_LOC, asyncBot), game.at(c.expected)) << c.rules;
     EXPECT_EQ(maybeCleanupBeforePass(c.settings, P_BLACK, game.at("A1"), asyncBot), game.at("A1"));
@@ -157,7 +157,7 @@ TEST_F(PlayUtilsSearch, CapturesDeadStonesBeforePassingWhereTheyWouldCount) {
 
   Game over(WITH_DEAD_STONE);
   over.hist.isGameFinished = true;
-  asyncBot.setPosition(P_BLACK, over.board, over.hist);
+  asyncBot.getSearchStopAndWait().setPosition(P_BLACK, over.board, over.hist);
   asyncBot.genMoveSynchronous(P_BLACK, {});
   EXPECT_EQ(maybeCleanupBeforePass({}, P_BLACK, Board::PASS_LOC, asyncBot), Board::PASS_LOC);
 }
@@ -166,7 +166,7 @@ TEST_F(PlayUtilsSearch, LogsTheAdvantageFromTheMoversSideAndOmitsAnUnknownTime) 
   AsyncBot asyncBot({.playoutDoublingAdvantage = 1.5, .playoutDoublingAdvantagePla = P_WHITE, .maxVisits = 20}, *nnEval,
                     logger, "log");
   const Game game(SETTLED);
-  asyncBot.setPosition(P_BLACK, game.board, game.hist);
+  asyncBot.getSearchStopAndWait().setPosition(P_BLACK, game.board, game.hist);
   const Loc move = asyncBot.genMoveSynchronous(P_BLACK, {});
   const auto logWith = [&](double seconds) {
     std::ostringstream out;

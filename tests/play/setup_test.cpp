@@ -104,6 +104,21 @@ TEST(SetupParams, EachBotPrefersItsOwnKeysAndDerivesItsOwnDefaults) {
   EXPECT_FALSE(Setup::loadParams(cfg, Setup::MODE_SELFPLAY)[0].useNonBuggyLcb);
 }
 
+// The engines pass more carefully unless told otherwise; a bot's own key counts as telling.
+TEST(SetupParams, TheEnginesChangeThePassingDefaults) {
+  using Setup::Engine;
+  const auto passing = [](const std::string& keys, Setup::SetupMode mode, Engine engine) {
+    const SearchParams params = Setup::loadSingleParams(configOf("numSearchThreads=1" + keys), mode, engine);
+    return std::pair{params.conservativePass, params.fillDameBeforePass};
+  };
+  EXPECT_EQ(passing("", Setup::MODE_GTP, Engine::NONE), std::pair(false, false));
+  EXPECT_EQ(passing("", Setup::MODE_GTP, Engine::GTP), std::pair(true, true));
+  EXPECT_EQ(passing("", Setup::MODE_ANALYSIS, Engine::ANALYSIS), std::pair(true, false));
+  EXPECT_EQ(passing(",conservativePass0=false,fillDameBeforePass=false", Setup::MODE_GTP, Engine::GTP),
+            std::pair(false, false));
+  EXPECT_EQ(passing(",conservativePass=false", Setup::MODE_ANALYSIS, Engine::ANALYSIS), std::pair(false, false));
+}
+
 TEST(SetupParams, RefusesBadValues) {
   const std::pair<const char*, const char*> cases[] = {
       {"maxVisits=1", "Could not find key 'numSearchThreads'"},

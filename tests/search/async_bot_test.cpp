@@ -18,7 +18,7 @@ class AsyncBotTest : public SearchFixture {
  protected:
   std::unique_ptr<AsyncBot> makeBot(const SearchParams& params) {
     auto bot = std::make_unique<AsyncBot>(params, *evaluator, logger, "seed");
-    bot->setPosition(game.nextPla, game.board, game.hist);
+    bot->getSearchStopAndWait().setPosition(game.nextPla, game.board, game.hist);
     return bot;
   }
 
@@ -32,7 +32,7 @@ TEST_F(AsyncBotTest, HandsBackTheMoveWithItsId) {
   const auto [move, id] = result.get_future().get();
   EXPECT_EQ(id, 7);
   EXPECT_EQ(move, bot->getSearchStopAndWait().getChosenMoveLoc());
-  EXPECT_EQ(bot->getRootPla(), P_WHITE);
+  EXPECT_EQ(bot->getSearch().getRootPla(), P_WHITE);
   EXPECT_EQ(bot->getSearch().getRootVisits(), 100);
 }
 
@@ -50,7 +50,7 @@ TEST_F(AsyncBotTest, CanBeStoppedFromItsCallbacksAndKilled) {
   const Loc move = bot->genMoveSynchronousAnalyze(P_BLACK, {}, 1.0, 0.0, [&](const Search& search) {
     if (search.getRootVisits() > 10) bot->stopWithoutWait();
   });
-  EXPECT_TRUE(bot->isLegalStrict(move, P_BLACK));
+  EXPECT_TRUE(bot->getSearch().isLegalStrict(move, P_BLACK));
 
   bot->ponder();
   bot->killThread();
@@ -94,7 +94,7 @@ TEST_F(AsyncBotTest, LogsAThrownTextAsTheFailuresMessage) {
 TEST_F(AsyncBotTest, AFailureReachesAnAsynchronousCaller) {
   const auto bot = makeBot({});
   const PlayedGame tooLarge(Board(20, 20));
-  bot->setPosition(P_BLACK, tooLarge.board, tooLarge.hist);
+  bot->getSearchStopAndWait().setPosition(P_BLACK, tooLarge.board, tooLarge.hist);
   std::promise<Loc> result;
   bot->genMoveAsyncAnalyze(
       P_BLACK, 0, {}, 1.0, [&](Loc move, int) { result.set_value(move); }, 0.0, [](const Search&) { ADD_FAILURE(); });
@@ -127,10 +127,10 @@ TEST_F(AsyncBotTest, ReportsPondersAndStopsOnManyThreads) {
     params.maxVisitsPondering = 500;
     params.futileVisitsThreshold = 0.2;
     const auto bot = makeBot(params);
-    bot->setAlwaysIncludeOwnerMap(true);
+    bot->getSearchStopAndWait().setAlwaysIncludeOwnerMap(true);
 
     for (int turn = 0; turn < 10; turn++) {
-      const Player pla = bot->getRootPla();
+      const Player pla = bot->getSearch().getRootPla();
       bot->ponder();
       std::counting_semaphore<> reports(0);
       bot->analyzeAsync(pla, 1e40, 0.0005, [&](const Search& search) {
@@ -140,7 +140,7 @@ TEST_F(AsyncBotTest, ReportsPondersAndStopsOnManyThreads) {
       for (int i = 0; i < 2; i++) reports.acquire();
       const Loc move = bot->genMoveSynchronousAnalyze(pla, TimeControls::absoluteTime(600), 1.0, 0.0, reportEverything);
       expectVisitsAddUp(bot->getSearchStopAndWait());
-      ASSERT_TRUE(bot->makeMove(move, pla));
+      ASSERT_TRUE(bot->getSearchStopAndWait().makeMove(move, pla));
     }
     bot->ponder();
   }

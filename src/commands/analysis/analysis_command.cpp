@@ -28,7 +28,23 @@ int readNumAnalysisThreads(const ConfigParser& cfg, std::optional<int> flag) {
   return *flag;
 }
 
-// In reading order, which decides the key that is reported when several are wrong.
+// What start-up reads before the log file is open, and after.
+struct StartSettings {
+  bool forDeterministicTesting = false;
+  bool logToStderr = true;
+  bool logTimeStamp = true;
+};
+
+// Each table in reading order, which decides the key that is reported when several are wrong.
+constexpr SettingKey<StartSettings> SEED_KEYS[] = {
+    {.name = "forDeterministicTesting", .field = &StartSettings::forDeterministicTesting, .fallback = OFF},
+};
+
+constexpr SettingKey<StartSettings> LOG_OUTPUT_KEYS[] = {
+    {.name = "logToStderr", .field = &StartSettings::logToStderr, .fallback = ON},
+    {.name = "logTimeStamp", .field = &StartSettings::logTimeStamp, .fallback = ON},
+};
+
 constexpr SettingKey<AnalysisSettings> LOGGING_KEYS[] = {
     {.name = "logAllRequests", .field = &AnalysisSettings::logAllRequests, .fallback = OFF},
     {.name = "logAllResponses", .field = &AnalysisSettings::logAllResponses, .fallback = OFF},
@@ -62,16 +78,18 @@ void serve(const QuorinCommandLine& commandLine, const Flags& flags, Logger& log
   ConfigParser cfg = commandLine.getConfig();
   cfg.applyAlias("numSearchThreadsPerAnalysisThread", "numSearchThreads");
   const int numThreads = readNumAnalysisThreads(cfg, flags.numAnalysisThreads);
+  StartSettings start;
+  readSettings(cfg, SEED_KEYS, start);
   Rand seedRand;
-  if (cfg.getBoolOr("forDeterministicTesting", false)) seedRand.init("forDeterministicTesting");
+  if (start.forDeterministicTesting) seedRand.init("forDeterministicTesting");
 
   addEngineLogFile(logger, cfg, seedRand);
-  const bool logToStderr = cfg.getBoolOr("logToStderr", true);
-  logger.setLogToStderr(logToStderr);
-  logger.setLogTime(cfg.getBoolOr("logTimeStamp", true));
+  readSettings(cfg, LOG_OUTPUT_KEYS, start);
+  logger.setLogToStderr(start.logToStderr);
+  logger.setLogTime(start.logTimeStamp);
   const auto announce = [&](const std::string& text) {
     logger.write(text);
-    if (!logToStderr) std::cerr << text << std::endl;
+    if (!start.logToStderr) std::cerr << text << std::endl;
   };
   logger.write("Analysis Engine starting...");
   announce(VersionInfo::versionString());

@@ -209,10 +209,11 @@ void AnalysisEngine::analyze(AnalyzeRequest& request, int threadIdx) {
   const AnalysisQuery& query = *request.query;
   const AnalysisPosition position = query.positionAt(request.turnNumber);
   AsyncBot& bot = *workers_[threadIdx].bot;
-  bot.setPosition(position.nextPla, position.board, position.history);
-  bot.setAlwaysIncludeOwnerMap(query.report.includeOwnership || query.report.includeMovesOwnership);
-  bot.setParams(query.params);
-  bot.setAvoidMoveUntilByLoc(query.restrictions.avoidMoveUntilByLocBlack, query.restrictions.avoidMoveUntilByLocWhite);
+  Search& idle = bot.getSearchStopAndWait();
+  idle.setPosition(position.nextPla, position.board, position.history);
+  idle.setAlwaysIncludeOwnerMap(query.report.includeOwnership || query.report.includeMovesOwnership);
+  idle.setParams(query.params);
+  idle.setAvoidMoveUntilByLoc(query.restrictions.avoidMoveUntilByLocBlack, query.restrictions.avoidMoveUntilByLocWhite);
 
   const auto onAnalysisSearchBegun = [&] {
     if (!request.advance(AnalyzeRequest::TAKEN, threadIdx)) bot.stopWithoutWait();
@@ -239,7 +240,7 @@ void AnalysisEngine::analyze(AnalyzeRequest& request, int threadIdx) {
           "other situation.");
     }
   }
-  bot.clearSearch();
+  bot.getSearchStopAndWait().clearSearch();
 }
 
 // A bot whose search has failed never searches again.

@@ -5,7 +5,7 @@
 #include "commands/analysis/query_field.h"
 #include "core/global.h"
 #include "nn/nn_evaluator.h"
-#include "play/setup.h"
+#include "play/setup_keys.h"
 
 using nlohmann::json;
 
@@ -46,10 +46,9 @@ class QueryReader {
   void komi(const QueryField& field);
   void whiteHandicapBonus(const QueryField& field);
   void overrideSettings(const QueryField& field);
-  void maxVisits(const QueryField& field);
+  // A field named as the search key that it changes.
+  void searchSetting(const QueryField& field);
   void analysisPVLen(const QueryField& field);
-  void rootFpuReductionMax(const QueryField& field);
-  void rootPolicyTemperature(const QueryField& field);
   template <bool AnalysisJsonOptions::*FLAG>
   void include(const QueryField& field) {
     query_.report.*FLAG = field.parseBooleanField();
@@ -82,10 +81,10 @@ const QueryReader::FieldRule QueryReader::FIELDS[] = {
     {"komi", &QueryReader::komi},
     {"whiteHandicapBonus", &QueryReader::whiteHandicapBonus},
     {"overrideSettings", &QueryReader::overrideSettings},
-    {"maxVisits", &QueryReader::maxVisits},
+    {"maxVisits", &QueryReader::searchSetting},
     {"analysisPVLen", &QueryReader::analysisPVLen},
-    {"rootFpuReductionMax", &QueryReader::rootFpuReductionMax},
-    {"rootPolicyTemperature", &QueryReader::rootPolicyTemperature},
+    {"rootFpuReductionMax", &QueryReader::searchSetting},
+    {"rootPolicyTemperature", &QueryReader::searchSetting},
     {"includeMovesOwnership", &QueryReader::include<&AnalysisJsonOptions::includeMovesOwnership>},
     {"includeOwnership", &QueryReader::include<&AnalysisJsonOptions::includeOwnership>},
     {"includePolicy", &QueryReader::include<&AnalysisJsonOptions::includePolicy>},
@@ -218,22 +217,20 @@ void QueryReader::overrideSettings(const QueryField& field) {
   if (!unknown.empty()) field.fail("Unknown config params: " + Global::concat(unknown, ","));
 }
 
-void QueryReader::maxVisits(const QueryField& field) {
-  query_.params.maxVisits =
-      field.parseIntegerField(1, SearchParams::NO_VISIT_LIMIT, "Must be an integer from 1 to 2^50");
+void QueryReader::searchSetting(const QueryField& field) {
+  const Setup::SearchKey& row = Setup::searchKey(field.key);
+  const KeyRange range = row.rangeWhileRunning();
+  const bool isWhole = std::holds_alternative<int64_t SearchParams::*>(row.field);
+  const double value =
+      isWhole ? static_cast<double>(field.parseIntegerField(static_cast<int64_t>(range.min),
+                                                            static_cast<int64_t>(range.max),
+                                                            "Must be an integer from " + describeWholeBounds(range)))
+              : field.parseDoubleField(range.min, range.max, "Must be a number from " + describeRealBounds(range));
+  row.whileRunning.apply(query_.params, value);
 }
 
 void QueryReader::analysisPVLen(const QueryField& field) {
   query_.report.analysisPVLen = static_cast<int>(field.parseIntegerField(1, 1000, "Must be an integer from 1 to 1000"));
-}
-
-void QueryReader::rootFpuReductionMax(const QueryField& field) {
-  query_.params.rootFpuReductionMax = field.parseDoubleField(0.0, 2.0, "Must be a number from 0.0 to 2.0");
-}
-
-void QueryReader::rootPolicyTemperature(const QueryField& field) {
-  query_.params.rootPolicyTemperature = field.parseDoubleField(0.01, 100.0, "Must be a number from 0.01 to 100.0");
-  query_.params.rootPolicyTemperatureEarly = query_.params.rootPolicyTemperature;
 }
 
 void QueryReader::reportDuringSearchEvery(const QueryField& field) {
@@ -276,9 +273,8 @@ Player firstPlayer(const AnalysisQuery& query, const Board& initialBoard) {
 
 AnalysisParams loadAnalysisParams(ConfigParser& cfg, Player defaultPerspective) {
   AnalysisParams params;
-  params.search = Setup::loadSingleParams(cfg, Setup::MODE_ANALYSIS);
+  params.search = Setup::loadSingleParams(cfg, Setup::MODE_ANALYSIS, Setup::Engine::ANALYSIS);
   params.perspective = Setup::parseReportAnalysisWinratesAs(cfg, defaultPerspective);
-  if (!cfg.contains("conservativePass") && !cfg.contains("conservativePass0")) params.search.conservativePass = true;
   return params;
 }
 

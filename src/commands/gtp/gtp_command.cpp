@@ -18,11 +18,12 @@ void serve(const QuorinCommandLine& commandLine, GtpSettings settings, Logger& l
   Rand logNameRand;
   addEngineLogFile(logger, cfg, logNameRand);
   settings.loadLogging(cfg);
-  logger.setLogTime(cfg.getBoolOr("logTimeStamp", true));
-  const bool echoStartup = cfg.getBoolOr("startupPrintMessageToStderr", true);
-  const GtpConsole console = {std::cout, std::cerr, logger, cfg.getBoolOr("logToStderr", false)};
+  logger.setLogTime(settings.logTimeStamp);
+  const GtpConsole console = {std::cout, std::cerr, logger, settings.logToStderr};
   logger.setLogToStderr(console.logToStderr);
-  const auto announce = [&](const std::string& line) { echoStartup ? console.announce(line) : logger.write(line); };
+  const auto announce = [&](const std::string& line) {
+    settings.startupPrintMessageToStderr ? console.announce(line) : logger.write(line);
+  };
 
   logger.write("GTP Engine starting...");
   announce(VersionInfo::versionString());

@@ -65,7 +65,8 @@ std::optional<std::string> GtpEngine::recoverFromFailedSearch() {
 
   const std::unique_ptr<AsyncBot> failed = std::move(bot_);
   makeBot();
-  bot_->setPosition(failed->getRootPla(), failed->getRootBoard(), failed->getRootHist());
+  const Search& old = failed->getSearch();
+  bot_->getSearchStopAndWait().setPosition(old.getRootPla(), old.getRootBoard(), old.getRootHist());
   try {
     std::rethrow_exception(failure);
   } catch (const std::exception& error) {
@@ -75,7 +76,7 @@ std::optional<std::string> GtpEngine::recoverFromFailedSearch() {
 
 void GtpEngine::setPositionAndHistory(Player pla, const Board& board, BoardHistory history) {
   history.setAssumeMultipleStartingBlackMovesAreHandicap(settings_.assumeMultipleStartingBlackMovesAreHandicap);
-  bot_->setPosition(pla, board, history);
+  bot_->getSearchStopAndWait().setPosition(pla, board, history);
   game_ = {history.rules, history.initialBoard, history.initialPla, history.moveHistory};
   updateDynamicPlayoutDoublingAdvantage();
 }
@@ -164,7 +165,7 @@ std::vector<int64_t> GtpEngine::koMarkedMovesOfHistory() const {
 }
 
 bool GtpEngine::play(Loc loc, Player pla) {
-  if (!bot_->makeMove(loc, pla, settings_.preventEncore)) return false;
+  if (!bot_->getSearchStopAndWait().makeMove(loc, pla, settings_.preventEncore)) return false;
   game_.moveHistory.push_back({loc, pla});
   return true;
 }
@@ -192,7 +193,7 @@ bool GtpEngine::playKoMarked(Move move) {
   if (!nextHistory.makeBoardMoveTolerant(next, move.loc, move.pla, settings_.preventEncore, /*koMarked=*/true)) {
     return false;
   }
-  bot_->setPosition(opponentOf(move.pla), next, nextHistory);
+  bot_->getSearchStopAndWait().setPosition(opponentOf(move.pla), next, nextHistory);
   game_.koMarkedMoves.push_back(std::ssize(game_.moveHistory));
   game_.moveHistory.push_back(move);
   return true;
@@ -208,7 +209,7 @@ bool GtpEngine::undo() {
 
 void GtpEngine::setKomi(float komi) {
   game_.rules.komi = settings_.forcedKomi.value_or(komi);
-  bot_->setKomiIfNew(game_.rules.komi);
+  bot_->getSearchStopAndWait().setKomiIfNew(game_.rules.komi);
 }
 
 void GtpEngine::setRules(Rules newRules) {
@@ -225,7 +226,7 @@ void GtpEngine::setRules(Rules newRules) {
   const BoardHistory oldHistory = history();
   restartGame(newRules);
   if (replay(oldGame, std::ssize(oldGame.moveHistory)) > 0) {
-    bot_->setPosition(oldPla, oldBoard, oldHistory);
+    bot_->getSearchStopAndWait().setPosition(oldPla, oldBoard, oldHistory);
     game_ = oldGame;
     throw StringError("Could not make the rules change, some earlier moves in the game would now become illegal.");
   }

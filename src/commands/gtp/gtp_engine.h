@@ -29,9 +29,9 @@ class GtpEngine {
 
   const GtpSettings& settings() const { return settings_; }
   const Rules& rules() const { return game_.rules; }
-  const Board& board() const { return bot_->getRootBoard(); }
-  const BoardHistory& history() const { return bot_->getRootHist(); }
-  Player nextPla() const { return bot_->getRootPla(); }
+  const Board& board() const { return bot_->getSearch().getRootBoard(); }
+  const BoardHistory& history() const { return bot_->getSearch().getRootHist(); }
+  Player nextPla() const { return bot_->getSearch().getRootPla(); }
   // The indexes in history()'s moves, in order, of those that a loaded record marks with KO.
   std::vector<int64_t> koMarkedMovesOfHistory() const;
   const NNEvaluator& nnEval() const { return *nnEval_; }

@@ -46,7 +46,7 @@ Loc GtpEngine::searchForMove(const GenMoveRequest& request) {
       PlayUtils::getSearchFactor(settings_.searchFactorWhenWinningThreshold, settings_.searchFactorWhenWinning,
                                  settings_.params, game_.recentWinLossValues, pla);
   if (request.analyze == nullptr) {
-    bot_->setAvoidMoveUntilByLoc({}, {});
+    bot_->getSearchStopAndWait().setAvoidMoveUntilByLoc({}, {});
     return bot_->genMoveSynchronous(pla, clock(pla), lastSearchFactor_);
   }
 
@@ -66,7 +66,7 @@ void GtpEngine::useSearchStyle(const SearchStyle& style, double playoutDoublingA
   params.avoidQXVDaggerHackPla = avoidQXVDaggerHackPla;
   params.wideRootNoise = style.wideRootNoise;
   params.antiMirror = style.antiMirror;
-  if (params != bot_->getParams()) bot_->setParams(params);
+  if (params != bot_->getSearch().getParams()) bot_->getSearchStopAndWait().setParams(params);
 }
 
 double GtpEngine::playoutDoublingAdvantageFor(Player pla) const {
@@ -75,7 +75,7 @@ double GtpEngine::playoutDoublingAdvantageFor(Player pla) const {
 }
 
 void GtpEngine::requireLegal(Loc loc, Player pla) const {
-  if (loc != Board::NULL_LOC && bot_->isLegalStrict(loc, pla)) return;
+  if (loc != Board::NULL_LOC && bot_->getSearch().isLegalStrict(loc, pla)) return;
   std::ostringstream message;
   message << "genmove null location or illegal move!?!\n" << board() << "\n";
   message << "Pla: " << PlayerIO::playerToString(pla) << "\nMoveLoc: " << Location::toString(loc, board()) << "\n";
@@ -122,10 +122,11 @@ Loc GtpEngine::applyPassManners(Player pla, Loc loc) {
 
 void GtpEngine::applyAnalyzeOptions(const GtpAnalyzeOptions& options) {
   // Giving the root to another player forgets the restrictions, so that comes first.
-  if (bot_->getRootPla() != options.pla) bot_->getSearchStopAndWait().setPlayerAndClearHistory(options.pla);
-  bot_->setAvoidMoveUntilByLoc(options.restrictions.avoidMoveUntilByLocBlack,
-                               options.restrictions.avoidMoveUntilByLocWhite);
-  bot_->setAlwaysIncludeOwnerMap(options.showOwnership);
+  Search& search = bot_->getSearchStopAndWait();
+  if (search.getRootPla() != options.pla) search.setPlayerAndClearHistory(options.pla);
+  search.setAvoidMoveUntilByLoc(options.restrictions.avoidMoveUntilByLocBlack,
+                                options.restrictions.avoidMoveUntilByLocWhite);
+  search.setAlwaysIncludeOwnerMap(options.showOwnership);
 }
 
 AsyncBot::AnalyzeCallback GtpEngine::makeAnalyzeCallback(const GtpAnalyzeOptions& options) const {
@@ -143,7 +144,7 @@ void GtpEngine::analyze(const GtpAnalyzeOptions& options) {
 }
 
 void GtpEngine::clearCache() {
-  bot_->clearSearch();
+  bot_->getSearchStopAndWait().clearSearch();
   nnEval_->clearCache();
 }
 
@@ -154,12 +155,12 @@ void GtpEngine::setStaticPlayoutDoublingAdvantage(double advantage) {
 
 void GtpEngine::setRootPolicyTemperature(double temperature) {
   settings_.params.rootPolicyTemperature = temperature;
-  bot_->setParams(settings_.params);
+  bot_->getSearchStopAndWait().setParams(settings_.params);
 }
 
 void GtpEngine::setNumSearchThreads(int numThreads) {
   settings_.params.numSearchThreads = numThreads;
-  bot_->setParams(settings_.params);
+  bot_->getSearchStopAndWait().setParams(settings_.params);
 }
 
 void GtpEngine::placeFreeHandicap(int n) {

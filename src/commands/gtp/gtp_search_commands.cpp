@@ -6,19 +6,16 @@
 #include "commands/gtp/gtp_session.h"
 #include "core/global.h"
 #include "nn/symmetry.h"
-#include "play/setup.h"
+#include "play/setup_keys.h"
 
 namespace {
 
-// The command's own bound of the search threads, narrower than the configuration's.
-constexpr int MAX_GTP_SEARCH_THREADS = 1024;
-
-// A parameter of quor-set-param, whose setter's argument is the type of its values. Their range is the row's own, or
-// that of the search key which sets the parameter in the configuration.
+// A parameter of quor-set-param, whose setter's argument is the type of its values. The values it accepts are those
+// that the row of the search key which sets it in the configuration allows while the program runs.
 struct GtpParam {
   const char* name;
   std::variant<void (GtpEngine::*)(double), void (GtpEngine::*)(int)> set;
-  std::variant<const char*, KeyRange> range;
+  const char* searchKey;
   // What quor-get-param shows; null for a parameter that it does not know.
   double (*get)(const GtpSettings& settings) = nullptr;
   // Whether quor-list-params names it.
@@ -28,38 +25,25 @@ struct GtpParam {
 constexpr GtpParam GTP_PARAMS[] = {
     {.name = "playoutDoublingAdvantage",
      .set = &GtpEngine::setStaticPlayoutDoublingAdvantage,
-     .range = "playoutDoublingAdvantage",
+     .searchKey = "playoutDoublingAdvantage",
      .get = [](const GtpSettings& settings) { return settings.staticPlayoutDoublingAdvantage; },
      .isListed = true},
     {.name = "rootPolicyTemperature",
      .set = &GtpEngine::setRootPolicyTemperature,
-     .range = "rootPolicyTemperature",
+     .searchKey = "rootPolicyTemperature",
      .get = [](const GtpSettings& settings) { return settings.params.rootPolicyTemperature; }},
     {.name = "analysisWideRootNoise",
      .set = &GtpEngine::setAnalysisWideRootNoise,
-     .range = "wideRootNoise",
+     .searchKey = "wideRootNoise",
      .get = [](const GtpSettings& settings) { return settings.analysisStyle.wideRootNoise; },
      .isListed = true},
-    {.name = "numSearchThreads",
-     .set = &GtpEngine::setNumSearchThreads,
-     .range = KeyRange{.min = 1, .max = MAX_GTP_SEARCH_THREADS}},
+    {.name = "numSearchThreads", .set = &GtpEngine::setNumSearchThreads, .searchKey = "numSearchThreads"},
 };
 
 const GtpParam* findParam(const std::string& name) {
   const auto isNamed = [&](const GtpParam& param) { return param.name == name; };
   const GtpParam* param = std::find_if(std::begin(GTP_PARAMS), std::end(GTP_PARAMS), isNamed);
   return param == std::end(GTP_PARAMS) ? nullptr : param;
-}
-
-KeyRange rangeOf(const GtpParam& param) {
-  if (const char* const* searchKey = std::get_if<const char*>(&param.range)) return Setup::searchKeyRange(*searchKey);
-  return std::get<KeyRange>(param.range);
-}
-
-// "-3" as "-3.0", "0.01" as it is.
-std::string formatBound(double bound) {
-  const std::string text = Global::doubleToString(bound);
-  return text.find_first_of(".e") == std::string::npos ? text + ".0" : text;
 }
 
 // The whole word must be a number of the parameter's type, within its range.
@@ -72,16 +56,15 @@ bool tryParseValue(const std::string& word, KeyRange range, int& value) {
 }
 
 std::string describeRange(KeyRange range, double /*type*/) {
-  return "float from " + formatBound(range.min) + " to " + formatBound(range.max);
+  return "float from " + describeRealBounds(range);
 }
 
 std::string describeRange(KeyRange range, int /*type*/) {
-  return "integer from " + Global::intToString(static_cast<int>(range.min)) + " to " +
-         Global::intToString(static_cast<int>(range.max));
+  return "integer from " + describeWholeBounds(range);
 }
 
 void applyParam(GtpEngine& engine, const GtpRequest& request, const GtpParam& param) {
-  const KeyRange range = rangeOf(param);
+  const KeyRange range = Setup::searchKey(param.searchKey).rangeWhileRunning();
   std::visit(
       [&]<typename T>(void (GtpEngine::*set)(T)) {
         T value{};

@@ -90,6 +90,9 @@ Pass readPassSettings(const ConfigParser& cfg) {
 constexpr SettingKey<GtpSettings> LOGGING_KEYS[] = {
     {.name = "logAllGTPCommunication", .field = &GtpSettings::logAllGTPCommunication},
     {.name = "logSearchInfo", .field = &GtpSettings::logSearchInfo},
+    {.name = "logTimeStamp", .field = &GtpSettings::logTimeStamp, .fallback = ON},
+    {.name = "startupPrintMessageToStderr", .field = &GtpSettings::startupPrintMessageToStderr, .fallback = ON},
+    {.name = "logToStderr", .field = &GtpSettings::logToStderr, .fallback = OFF},
 };
 
 }  // namespace
@@ -108,9 +111,7 @@ void GtpSettings::loadRules(ConfigParser& cfg) {
 }
 
 void GtpSettings::loadSearchParams(ConfigParser& cfg) {
-  params = Setup::loadSingleParams(cfg, Setup::MODE_GTP);
-  if (!cfg.contains("conservativePass") && !cfg.contains("conservativePass0")) params.conservativePass = true;
-  if (!cfg.contains("fillDameBeforePass") && !cfg.contains("fillDameBeforePass0")) params.fillDameBeforePass = true;
+  params = Setup::loadSingleParams(cfg, Setup::MODE_GTP, Setup::Engine::GTP);
 }
 
 void GtpSettings::loadRest(ConfigParser& cfg) {
@@ -136,4 +137,11 @@ void GtpSettings::loadRest(ConfigParser& cfg) {
   if (!cfg.contains("maxPlayouts") && !cfg.contains("maxVisits") && !cfg.contains("maxTime")) {
     initialClock = TimeControls::canadianOrByoYomiTime(1.0, 5.0, 5, 1);
   }
+}
+
+GtpKeyTables gtpKeyTables() {
+  return {.settings = {LOGGING_KEYS, PONDERING_KEYS, RESIGNATION_KEYS, PLAY_KEYS},
+          .passing = PASS_KEYS,
+          .resignation = RESIGN_RULE_KEYS,
+          .styles = {ANALYSIS_STYLE_KEYS, GENMOVE_STYLE_KEYS}};
 }

@@ -1,10 +1,13 @@
 #pragma once
 
 #include <optional>
+#include <span>
 #include <string>
+#include <vector>
 
 #include "commands/gtp/uneven_games.h"
 #include "game/rules.h"
+#include "play/key_table.h"
 #include "play/play_utils.h"
 #include "search/search_params.h"
 #include "search/time_controls.h"
@@ -30,6 +33,9 @@ struct GtpSettings {
 
   bool logAllGTPCommunication = false;
   bool logSearchInfo = false;
+  bool logTimeStamp = true;
+  bool startupPrintMessageToStderr = true;
+  bool logToStderr = false;
   bool ogsChatToStderr = false;
   int analysisPVLen = 0;
   Player perspective = C_EMPTY;  // C_EMPTY for the side to move
@@ -59,3 +65,12 @@ struct GtpSettings {
   bool allowResignation = false;
   ResignSettings resignation;
 };
+
+// The tables of the keys that the engine reads itself, for the test that holds docs/gtp.md to them.
+struct GtpKeyTables {
+  std::vector<std::span<const SettingKey<GtpSettings>>> settings;
+  std::span<const SettingKey<PlayUtils::PassSettings>> passing;
+  std::span<const SettingKey<ResignSettings>> resignation;
+  std::vector<std::span<const SettingKey<SearchStyle>>> styles;
+};
+GtpKeyTables gtpKeyTables();

@@ -78,7 +78,7 @@ DemoSettings DemoSettings::load(const ConfigParser& cfg) {
 
 DemoPlayer::DemoPlayer(const DemoSettings& settings, AsyncBot& bot, Logger& logger, DemoDisplay display)
     : settings_(settings), bot_(bot), logger_(logger), display_(std::move(display)) {
-  bot_.setAlwaysIncludeOwnerMap(true);
+  bot_.getSearchStopAndWait().setAlwaysIncludeOwnerMap(true);
 }
 
 void DemoPlayer::playGame(Rand& rand) {
@@ -87,7 +87,7 @@ void DemoPlayer::playGame(Rand& rand) {
   while (game_.numMoves() < MAX_MOVES_PER_GAME && playTurn()) {
   }
   showFor(PAUSE_AFTER_GAME);
-  bot_.clearSearch();
+  bot_.getSearchStopAndWait().clearSearch();
 }
 
 void DemoPlayer::demoPlayStartRandomGame(Rand& rand) {
@@ -117,8 +117,9 @@ void DemoPlayer::playOpening(Rand& rand) {
 Loc DemoPlayer::chooseFreeOpeningMove(Rand& rand) const {
   NNResultBuf buf;
   bot_.getSearch().getNNEvaluator().evaluate(
-      game_.board, game_.hist, game_.pla, {.drawEquivalentWinsForWhite = bot_.getParams().drawEquivalentWinsForWhite},
-      buf, /*skipCache=*/false, /*includeOwnerMap=*/false);
+      game_.board, game_.hist, game_.pla,
+      {.drawEquivalentWinsForWhite = bot_.getSearch().getParams().drawEquivalentWinsForWhite}, buf, /*skipCache=*/false,
+      /*includeOwnerMap=*/false);
   return PlayUtils::chooseRandomPolicyMove(*buf.result, game_.board, game_.hist, game_.pla, rand,
                                            {.temperature = FREE_MOVE_TEMPERATURE, .allowPass = false});
 }
@@ -128,12 +129,12 @@ void DemoPlayer::makeKomiFair(Rand& rand) {
                               game_.board, game_.hist, game_.pla, rand);
   const double komi = game_.hist.rules.komi + KOMI_NOISE_STDEV * rand.nextGaussian();
   game_.hist.setKomi(PlayUtils::clampAndRoundKomi(komi, game_.board, PlayUtils::KomiBound::Loose));
-  bot_.setPosition(game_.pla, game_.board, game_.hist);
+  bot_.getSearchStopAndWait().setPosition(game_.pla, game_.board, game_.hist);
 }
 
 void DemoPlayer::startFrom(const Board& board, Player pla) {
   game_ = GamePosition::startingAt(board, pla, Rules());
-  bot_.setPosition(game_.pla, game_.board, game_.hist);
+  bot_.getSearchStopAndWait().setPosition(game_.pla, game_.board, game_.hist);
 }
 
 bool DemoPlayer::playTurn() {
@@ -150,7 +151,7 @@ bool DemoPlayer::playTurn() {
   }
   // The last search stays on show.
   if (game_.isFinished()) return false;
-  bot_.makeMove(move.loc, move.pla);
+  bot_.getSearchStopAndWait().makeMove(move.loc, move.pla);
   return true;
 }
 
@@ -159,18 +160,19 @@ Loc DemoPlayer::searchMove() {
   std::ranges::transform(moveValues_, winLossValues.begin(), &ReportedSearchValues::winLossValue);
   const auto searchFactorOf = [&](Player pla) {
     return PlayUtils::getSearchFactor(settings_.searchFactorWhenWinningThreshold, settings_.searchFactorWhenWinning,
-                                      bot_.getParams(), winLossValues, pla);
+                                      bot_.getSearch().getParams(), winLossValues, pla);
   };
   const double searchFactor = std::min(searchFactorOf(P_WHITE), searchFactorOf(P_BLACK));
   const auto demoPlaySearchCallback = [this](const Search&) { printStatus(); };
   const Loc loc = bot_.genMoveSynchronousAnalyze(game_.pla, TimeControls(), searchFactor, STATUS_PERIOD_SECONDS,
                                                  demoPlaySearchCallback);
-  if (loc != Board::NULL_LOC && bot_.isLegalStrict(loc, game_.pla)) return loc;
+  if (loc != Board::NULL_LOC && bot_.getSearch().isLegalStrict(loc, game_.pla)) return loc;
 
+  const Board& board = bot_.getSearch().getRootBoard();
   std::ostringstream text;
   text << "genmove null location or illegal move!?!\n"
-       << bot_.getRootBoard() << "\nPla: " << PlayerIO::playerToString(game_.pla)
-       << "\nMoveLoc: " << Location::toString(loc, bot_.getRootBoard()) << "\n";
+       << board << "\nPla: " << PlayerIO::playerToString(game_.pla) << "\nMoveLoc: " << Location::toString(loc, board)
+       << "\n";
   logger_.write(text.str());
   std::cerr << text.str() << std::endl;
   throw StringError("illegal move");

@@ -200,7 +200,7 @@ void searchAndLog(AsyncBot& bot, const Options& options, const TreePrintOptions&
   const Search& search = bot.getSearch();
   const ClockTimer timer;
   search.getNNEvaluator().clearStats();
-  bot.genMoveSynchronous(bot.getRootPla(), TimeControls());
+  bot.genMoveSynchronous(search.getRootPla(), TimeControls());
 
   std::ostringstream text;
   printRequestedReports(text, search, options, perspective);
@@ -259,8 +259,9 @@ int evaluate(const Options& options, const ConfigParser& cfg, const std::string&
     return 0;
   }
   AsyncBot bot(params, *nnEval, logger, searchSeed);
-  bot.setPosition(position.pla, position.board, position.hist);
-  if (!options.hintLoc.empty()) bot.setRootHintLoc(Location::ofString(options.hintLoc, position.board));
+  Search& search = bot.getSearchStopAndWait();
+  search.setPosition(position.pla, position.board, position.hist);
+  if (!options.hintLoc.empty()) search.setRootHintLoc(Location::ofString(options.hintLoc, position.board));
   if (!logPositionAndBranch(position, treeOptions.branch, logger)) return 1;
   searchAndLog(bot, options, treeOptions, perspective, logger);
   if (options.printLead) printLead(bot, position, logger);

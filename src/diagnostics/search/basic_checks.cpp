@@ -25,9 +25,9 @@ void runTurns(AsyncBot& bot, const char* record, std::initializer_list<int> turn
 
 void runWithParams(AsyncBot& bot, const SearchParams& params, const RecordTurn& turn,
                    const SearchTestOptions& options = {}) {
-  bot.setParams(params);
+  bot.getSearchStopAndWait().setParams(params);
   setupAndRunBot(bot, turn, options);
-  bot.setParams(BASE_PARAMS);
+  bot.getSearchStopAndWait().setParams(BASE_PARAMS);
   std::cout << "\n\n";
 }
 
@@ -50,14 +50,14 @@ void runDrawUtility(AsyncBot& bot) {
   std::cout << "Jigo and drawUtility===================\n(Game almost over, just a little cleanup)\n";
   SearchParams params = BASE_PARAMS;
   params.drawEquivalentWinsForWhite = 0.7;
-  bot.setParams(params);
+  bot.getSearchStopAndWait().setParams(params);
   std::cout << "testParams.drawEquivalentWinsForWhite = 0.7\n\n";
 
   std::cout << "Komi 7.5 (white wins by 0.5)\n";
   setupAndRunBot(bot, {GAME_3, LAST_DAME_TURN, KOMI});
   std::cout << "\nKomi 7.0 (draw)\n";
   setupAndRunBot(bot, {GAME_3, LAST_DAME_TURN, DRAWING_KOMI});
-  bot.setParams(BASE_PARAMS);
+  bot.getSearchStopAndWait().setParams(BASE_PARAMS);
   std::cout << "\n";
 }
 

@@ -67,7 +67,7 @@ Loc genMoveOrFail(AsyncBot& bot, Player pla, AsyncBot::BegunCallback onSearchBeg
 }
 
 void runBotAndPrint(AsyncBot& bot, GamePosition position, const SearchTestOptions& options) {
-  if (!options.skipSetPosition) bot.setPosition(position.pla, position.board, position.hist);
+  if (!options.skipSetPosition) bot.getSearchStopAndWait().setPosition(position.pla, position.board, position.hist);
   const Search& search = bot.getSearch();
   const AsyncBot::BegunCallback printTreeCallback = [&] { printTree(search, chooseTreeOptions(options)); };
 
@@ -77,7 +77,7 @@ void runBotAndPrint(AsyncBot& bot, GamePosition position, const SearchTestOption
     printReport(search, position, options);
 
     if (i + 1 < options.numMovesInARow) {
-      bot.makeMove(move, position.pla);
+      bot.getSearchStopAndWait().makeMove(move, position.pla);
       position.play(move);
       std::cout << "Just after move\n";
       printTreeCallback();
@@ -85,7 +85,7 @@ void runBotAndPrint(AsyncBot& bot, GamePosition position, const SearchTestOption
   }
 
   if (!options.skipClearCache) clearCacheAndStats(search.getNNEvaluator());
-  if (!options.skipClearSearch) bot.clearSearch();
+  if (!options.skipClearSearch) bot.getSearchStopAndWait().clearSearch();
 }
 
 void setupAndRunBot(AsyncBot& bot, const RecordTurn& turn, const SearchTestOptions& options) {

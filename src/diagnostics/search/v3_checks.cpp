@@ -70,7 +70,7 @@ void runGridSizes(Harness& harness) {
 
 void runEndingBonusCase(AsyncBot& bot, const char* title, const SearchParams& params, const RecordTurn& turn) {
   std::cout << title << "===================\n\n";
-  bot.setParams(params);
+  bot.getSearchStopAndWait().setParams(params);
   setupAndRunBot(bot, turn, {.printOwnership = true});
 }
 
@@ -99,7 +99,7 @@ void runRootNoise(Harness& harness) {
 
   std::cout << "With noise===================\nAdding root noise to the search\n\n";
   params.rootNoiseEnabled = true;
-  bot.setParams(params);
+  bot.getSearchStopAndWait().setParams(params);
   setupAndRunBot(bot, turn, {.printRootPolicy = true});
   std::cout << "\n\n";
 }
@@ -117,7 +117,7 @@ void runUtilityRecomputation(Harness& harness) {
   printTree(search);
 
   std::cout << "Making a move O3, should still be same\n";
-  bot.makeMove(Location::ofString("O3", search.getRootBoard()), P_WHITE);
+  bot.getSearchStopAndWait().makeMove(Location::ofString("O3", search.getRootBoard()), P_WHITE);
   printTree(search);
 
   std::cout << "Beginning search again and then reprinting, now score utils should change a little\n";
@@ -171,12 +171,12 @@ void runNoiseAcrossMoves(Harness& harness) {
   GamePosition position = diagramPosition(OPENING, P_WHITE, {.komi = 5.5f});
   AsyncBot bot = harness.makeBot(
       {.rootNoiseEnabled = true, .rootPolicyTemperature = 2.5, .rootPolicyTemperatureEarly = 2.5, .maxVisits = 200});
-  bot.setAlwaysIncludeOwnerMap(true);
+  bot.getSearchStopAndWait().setAlwaysIncludeOwnerMap(true);
   runBotAndPrint(bot, position, {.skipClearSearch = true});
 
   const Loc move = playVertex(position, "D5");
   printTree(bot.getSearch(), {.branch = {move}});
-  bot.makeMove(move, P_WHITE);
+  bot.getSearchStopAndWait().makeMove(move, P_WHITE);
   runBotAndPrint(bot, position, {.skipClearSearch = true, .skipSetPosition = true});
 }
 

@@ -35,7 +35,7 @@ void printSamples(const char* title, const std::set<double>& samples) {
 void runPairsOfSymmetries(const V8Harness& harness, const GamePosition& position) {
   printBanner("Repeatedly run bot with 2 root symmetries sampled");
   AsyncBot bot = harness.makeBot(rootOnlyParams(2), "two root syms");
-  bot.setPosition(position.pla, position.board, position.hist);
+  bot.getSearchStopAndWait().setPosition(position.pla, position.board, position.hist);
   const Loc sampledMove = Location::ofString("C11", position.board);
 
   std::set<double> policySamples;
@@ -44,7 +44,7 @@ void runPairsOfSymmetries(const V8Harness& harness, const GamePosition& position
     genMoveOrFail(bot, position.pla);
     policySamples.insert(bot.getSearch().getRootRawPolicy().value().atLoc(sampledMove));
     winLossSamples.insert(bot.getSearch().getRootValuesRequireSuccess().winLossValue);
-    bot.clearSearch();
+    bot.getSearchStopAndWait().clearSearch();
   }
   printSamples("Policy samples", policySamples);
   printSamples("WL samples", winLossSamples);

@@ -112,7 +112,7 @@ void runHintsWithSampling(const V8Harness& harness) {
   for (const auto& [title, vertex] : HINTS) {
     printBanner(title);
     AsyncBot bot = harness.makeBot(params, "hintloc");
-    bot.setRootHintLoc(Location::ofString(vertex, position.board));
+    bot.getSearchStopAndWait().setRootHintLoc(Location::ofString(vertex, position.board));
     runBotAndPrint(bot, position);
   }
   harness.restartServer();

@@ -96,9 +96,9 @@ void runHintCase(const V8Harness& harness, const HintCase& test) {
   AsyncBot bot = harness.makeBot(test.triesTreeReuse ? shortParams : params, test.seed);
   if (test.triesTreeReuse) {
     runBotAndPrint(bot, position, {.skipClearSearch = true});
-    bot.setParamsNoClearing(params);
+    bot.getSearchStopAndWait().setParamsNoClearing(params);
   }
-  bot.setRootHintLoc(Location::ofString("C1", position.board));
+  bot.getSearchStopAndWait().setRootHintLoc(Location::ofString("C1", position.board));
   runBotAndPrint(bot, position, {.skipClearSearch = true, .skipSetPosition = test.triesTreeReuse});
 }
 

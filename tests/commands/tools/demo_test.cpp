@@ -107,8 +107,8 @@ TEST(Demo, AnOpeningBecomesTheStartPositionStoneByStone) {
     EXPECT_EQ(std::ranges::count(lines[i][BOARD], 'o'), numStones / 2);
     EXPECT_EQ(lines[i][NUM_MOVES], "0");
   }
-  EXPECT_EQ(demo.bot.getRootPla(), P_WHITE);
-  const float komi = demo.bot.getRootHist().rules.komi;
+  EXPECT_EQ(demo.bot.getSearch().getRootPla(), P_WHITE);
+  const float komi = demo.bot.getSearch().getRootHist().rules.komi;
   EXPECT_TRUE(Rules::komiIsIntOrHalfInt(komi));
   EXPECT_EQ(std::stof(lines.back()[KOMI]), komi);
 }

@@ -143,10 +143,11 @@ void viewSamples(const Selection& selection, const Rules& rules, AsyncBot* bot, 
     if (bot == nullptr) continue;
 
     // The previous sample's hint must not steer the search for this one's komi.
-    bot->setRootHintLoc(Board::NULL_LOC);
-    makeKomiEven(bot->getSearchStopAndWait(), logger, position, rand);
-    bot->setPosition(position.pla, position.board, position.hist);
-    bot->setRootHintLoc(sample.hintLoc);
+    Search& search = bot->getSearchStopAndWait();
+    search.setRootHintLoc(Board::NULL_LOC);
+    makeKomiEven(search, logger, position, rand);
+    search.setPosition(position.pla, position.board, position.hist);
+    search.setRootHintLoc(sample.hintLoc);
     bot->genMoveSynchronous(position.pla, TimeControls());
     printTree(bot->getSearch());
   }

@@ -1,0 +1,36 @@
+// The rows of the search keys, for the code that changes a search setting while the program runs, and the rows of the
+// evaluator keys, for the test that holds the documentation to them.
+#pragma once
+
+#include <array>
+#include <span>
+#include <string>
+
+#include "nn/nn_evaluator.h"
+#include "play/key_table.h"
+#include "play/setup.h"
+
+namespace Setup {
+
+using SearchKey = SettingKey<SearchParams, ParamsReader>;
+
+// In reading order.
+std::span<const SearchKey> searchKeys();
+
+// Throws StringError for a name that is no search key.
+const SearchKey& searchKey(const std::string& name);
+
+// What the evaluator keys' fallbacks depend on.
+struct EvaluatorReader {
+  const EvaluatorNeeds* needs = nullptr;
+  Logger* logger = nullptr;  // for a machine that does not tell its number of cores
+};
+
+using EvaluatorKey = SettingKey<NNEvaluatorOptions, EvaluatorReader>;
+
+// The tables of the evaluator keys that have a single name, each in reading order: whether to skip the network, whether
+// to draw symmetries, the server threads and the cache. The other evaluator keys are tried in chains of names with and
+// without the model's number, which a row's one alias cannot say.
+std::array<std::span<const EvaluatorKey>, 4> evaluatorKeyTables();
+
+}  // namespace Setup
