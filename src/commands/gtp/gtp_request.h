@@ -12,6 +12,8 @@ struct GtpRequest {
   static GtpRequest parse(const std::string& line);
 
   std::string joinedArgs() const;
+  // As an error quotes it (Global::quoteInput).
+  std::string quotedArg(size_t index) const;
   // "Expected " + what + " but got '" + the arguments + "'".
   std::string expected(const std::string& what) const;
   void requireArgs(size_t count, const std::string& what) const;
