@@ -45,11 +45,14 @@ Player GtpRequest::colorArg(size_t index) const {
 }
 
 std::string cleanGtpLine(const std::string& line) {
+  // Bytes of 128 and above stay in their word: without them a garbled command could succeed, and a UTF-8 file name
+  // would name another file.
+  const auto isControl = [](unsigned char c) { return c < ' ' || c == 127; };
   std::string cleaned;
   for (char c : line) {
     if (c == '#') break;
     if (c == '\t') c = ' ';
-    if (c >= ' ' && c <= '~') cleaned += c;
+    if (!isControl(static_cast<unsigned char>(c))) cleaned += c;
   }
   return Global::trim(cleaned);
 }

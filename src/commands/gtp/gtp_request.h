@@ -29,7 +29,7 @@ struct GtpRequest {
   bool shouldQuitAfterResponse = false;
 };
 
-// Drops everything but printable ASCII, cuts off a comment, turns tabs into spaces and trims.
+// Drops the control characters, cuts off a comment, turns tabs into spaces and trims.
 std::string cleanGtpLine(const std::string& line);
 
 // An empty line would end a reply early.
