@@ -203,11 +203,16 @@ def test_an_unusable_log_directory_is_only_a_warning():
     assert result.stdout == "= Quorin\n\n" and "WARNING: Could not create directory /dev/null/logs" in result.stderr
 
 
+LOST_REPLY = "Could not write a response to standard output\n"
+
+
+# The break is found at the next command, or at the end of the input after an analysis has begun its reply.
+@pytest.mark.parametrize("stdin", ["name\ngenmove b\nquit\n", "lz-analyze 1\n"])
 @pytest.mark.parametrize("broken", ["full", "closed", "gone"])
-def test_replies_that_cannot_be_written_end_the_engine(broken):
+def test_replies_that_cannot_be_written_end_the_engine(broken, stdin):
     words = command("logDir=,logFile=gtp.log")
-    stderr = run_with_broken_stdout(*words, broken=broken, stdin="name\ngenmove b\nquit\n")
-    assert stderr.endswith("Uncaught exception: Could not write a response to standard output\n")
+    stderr = run_with_broken_stdout(*words, broken=broken, stdin=stdin)
+    assert stderr.endswith("GTP ready, beginning main protocol loop\n" + LOST_REPLY)
     # Every logged line begins with its time stamp, so a reply at the start of a line went astray into the log.
     assert not re.search("^=", Path("gtp.log").read_text(), re.MULTILINE)
 
@@ -224,4 +229,4 @@ def test_a_controller_that_stops_reading_during_analysis_ends_the_engine():
     engine.stdin.close()
     stderr = engine.stderr.read().decode(errors="replace")
     check_ending(engine.wait(TIMEOUT_SECONDS), 1, "", stderr)
-    assert stderr.endswith("Uncaught exception: Could not write a response to standard output\n")
+    assert stderr.endswith("GTP ready, beginning main protocol loop\n" + LOST_REPLY)
