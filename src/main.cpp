@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "commands/subcommands.h"
+#include "core/errors.h"
 #include "core/platform.h"
 #include "diagnostics/subcommands.h"
 
@@ -123,6 +124,8 @@ int main(int argc, char** argv) {
   try {
     const int status = dispatchSubcommand(argv[1], argc, argv);
     return std::ranges::count(SUBCOMMANDS_THAT_LOG_TO_FILES, argv[1]) > 0 ? status : checkOutputWritten(status);
+  } catch (const OutputLost& error) {
+    std::cerr << error.what() << std::endl;
   } catch (const std::exception& error) {
     std::cerr << "Uncaught exception: " << error.what() << std::endl;
   } catch (...) {

@@ -34,7 +34,8 @@ struct ValueReader {
   template <typename T>
   T parse(const ValueType<T>& type, const std::string& text) const {
     T value{};
-    if (!type.tryParse(text, value)) fail("Could not parse '" + text + "' as " + type.name + " for key '" + key + "'");
+    if (!type.tryParse(text, value))
+      fail("Could not parse '" + Global::quoteInput(text) + "' as " + type.name + " for key '" + key + "'");
     return value;
   }
 
@@ -120,7 +121,7 @@ void ConfigParser::readStreamContent(std::istream& in) {
                     " does not have a non-commented '=' in " + fileName_);
     }
     if (!keyValues.insert(*keyValue).second) {
-      throw IOError("Key '" + keyValue->first + "' + was specified multiple times in " + fileName_ +
+      throw IOError("Key '" + Global::quoteInput(keyValue->first) + "' + was specified multiple times in " + fileName_ +
                     ", you probably didn't mean to do this, please delete one of them");
     }
   }
@@ -135,7 +136,7 @@ ConfigParser::KeyValues ConfigParser::parseCommaSeparated(const std::string& tex
     const std::string setting = Global::trim(piece);
     if (setting.empty()) continue;
     const auto keyValue = splitKeyValue(setting);
-    if (!keyValue) throw IOError("Could not parse kv pair, could not find '=' in:" + setting);
+    if (!keyValue) throw IOError("Could not parse kv pair, could not find '=' in:" + Global::quoteInput(setting));
     keyValues[keyValue->first] = keyValue->second;
   }
   return keyValues;
@@ -290,7 +291,8 @@ void ConfigParser::warnUnusedKeys(std::ostream& out, Logger* logger) const {
   std::vector<std::string> lines = {
       rule, "WARNING: Config had unused keys! You may have a typo, an option you specified is being unused from " +
                 fileName_};
-  for (const std::string& key : unused) lines.push_back("WARNING: Unused key '" + key + "' in " + fileName_);
+  for (const std::string& key : unused)
+    lines.push_back("WARNING: Unused key '" + Global::quoteInput(key) + "' in " + fileName_);
   lines.push_back(rule);
 
   if (logger != nullptr) {

@@ -14,6 +14,13 @@ class IOError : public StringError {
   using StringError::StringError;
 };
 
+// Standard output cannot be written: it was closed, or its reader has gone away. The message is the whole report, and
+// main prints it as it stands, however far down the break was found.
+class OutputLost : public IOError {
+ public:
+  using IOError::IOError;
+};
+
 // Thrown from a branch that no valid state reaches.
 class asserted_unreachable : public std::exception {
  public:

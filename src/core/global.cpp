@@ -27,7 +27,7 @@ bool tryParseNumber(std::string_view text, Number& out) {
 template <typename T>
 T parseOrThrow(std::string_view text, bool (*tryParse)(std::string_view, T&), const std::string& typeName) {
   T value{};
-  if (!tryParse(text, value)) throw IOError("could not parse " + typeName + ": " + std::string(text));
+  if (!tryParse(text, value)) throw IOError("could not parse " + typeName + ": " + Global::quoteInput(text));
   return value;
 }
 
@@ -143,7 +143,7 @@ int parseDigits(std::string_view text, size_t start, size_t end) {
   constexpr size_t MAX_DIGITS = 9;
   if (end <= start) throw IOError("Could not parse digits, end <= start, or empty string");
   const std::string_view digits = text.substr(std::min(start, text.size()), end - start);
-  if (end - start > MAX_DIGITS) throw IOError("Could not parse digits, overflow: " + std::string(digits));
+  if (end - start > MAX_DIGITS) throw IOError("Could not parse digits, overflow: " + quoteInput(digits));
 
   int value = 0;
   for (char c : digits) {
@@ -177,6 +177,18 @@ bool isPrefix(std::string_view text, std::string_view prefix) {
 
 bool isSuffix(std::string_view text, std::string_view suffix) {
   return text.ends_with(suffix);
+}
+
+std::string quoteInput(std::string_view text) {
+  return quoteInput(text, text.size());
+}
+
+std::string quoteInput(std::string_view start, size_t wholeSize) {
+  if (wholeSize <= QUOTED_INPUT_MAX_BYTES) return std::string(start);
+  const auto isContinuationByte = [](char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; };
+  size_t cut = QUOTED_INPUT_MAX_BYTES;
+  while (cut > 0 && isContinuationByte(start[cut])) cut--;
+  return std::string(start.substr(0, cut)) + "\u2026 (" + std::to_string(wholeSize) + " bytes)";
 }
 
 std::string chopPrefix(std::string_view text, std::string_view prefix) {
@@ -259,15 +271,16 @@ std::optional<std::string> tryReadFile(const std::string& path) {
 
 std::string readFile(const std::string& path) {
   std::optional<std::string> contents = tryReadFile(path);
-  if (!contents) throw IOError("File not found: " + path);
+  if (!contents) throw IOError("File not found: " + quoteInput(path));
   return std::move(*contents);
 }
 
 std::string readFileUpTo(const std::string& path, size_t maxBytes) {
   std::string contents;
   const ReadEnd end = readAll(path, maxBytes, contents);
-  if (end == ReadEnd::TOO_LARGE) throw IOError("File is larger than " + std::to_string(maxBytes) + " bytes: " + path);
-  if (end == ReadEnd::UNREADABLE) throw IOError("File not found: " + path);
+  if (end == ReadEnd::TOO_LARGE)
+    throw IOError("File is larger than " + std::to_string(maxBytes) + " bytes: " + quoteInput(path));
+  if (end == ReadEnd::UNREADABLE) throw IOError("File not found: " + quoteInput(path));
   return contents;
 }
 

@@ -71,6 +71,14 @@ bool contains(std::string_view text, char c);
 bool contains(const std::vector<std::string>& texts, std::string_view text);
 // Cuts every line at its first '#'.
 std::string stripComments(std::string_view text);
+// An input as a message quotes it: whole up to QUOTED_INPUT_MAX_BYTES, else its start, cut before a UTF-8 sequence that
+// would not fit, and the length of the whole, as in "abc… (50000000 bytes)". A reply, a log or a console must not
+// fill up with what a peer sent.
+constexpr size_t QUOTED_INPUT_MAX_BYTES = 100;
+std::string quoteInput(std::string_view text);
+// The same for an input of wholeSize bytes of which only the start is at hand, at least QUOTED_INPUT_MAX_BYTES + 1
+// bytes of it unless that is all.
+std::string quoteInput(std::string_view start, size_t wholeSize);
 
 // The file's raw bytes; nothing if it cannot be opened or read to its end.
 std::optional<std::string> tryReadFile(const std::string& path);

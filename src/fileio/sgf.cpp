@@ -62,7 +62,7 @@ int parseRank(const std::string& text) {
       return scale.rankOf(number);
     }
   }
-  throw IOError("Could not parse rank in sgf: " + text);
+  throw IOError("Could not parse rank in sgf: " + Global::quoteInput(text));
 }
 
 XYSize parseSize(const std::string& text) {
@@ -70,12 +70,12 @@ XYSize parseSize(const std::string& text) {
       text.find(':') == std::string::npos ? std::vector{text, text} : Global::split(text, ':');
   XYSize size{};
   if (sides.size() != 2 || !Global::tryStringToInt(sides[0], size.x) || !Global::tryStringToInt(sides[1], size.y)) {
-    throw IOError("Could not parse board size in sgf: " + text);
+    throw IOError("Could not parse board size in sgf: " + Global::quoteInput(text));
   }
-  if (size.x <= 0 || size.y <= 0) throw IOError("Board size in sgf is <= 0: " + text);
+  if (size.x <= 0 || size.y <= 0) throw IOError("Board size in sgf is <= 0: " + Global::quoteInput(text));
   if (size.x > Board::MAX_LEN || size.y > Board::MAX_LEN) {
     throw IOError("Board size in sgf is > Board::MAX_LEN = " + std::to_string(Board::MAX_LEN) +
-                  ", if larger sizes are desired, consider increasing and recompiling: " + text);
+                  ", if larger sizes are desired, consider increasing and recompiling: " + Global::quoteInput(text));
   }
   return size;
 }
@@ -195,7 +195,8 @@ std::set<Hash128> Sgf::readExcludes(const std::vector<std::string>& fileNames) {
     for (const std::string& rawLine : Global::readFileLines(name, '\n')) {
       const std::string line = Global::trim(Global::stripComments(rawLine));
       if (line.empty()) continue;
-      if (line.size() != 2 * DIGITS_PER_WORD) throw IOError("Could not parse hashpair in exclude hashes file: " + line);
+      if (line.size() != 2 * DIGITS_PER_WORD)
+        throw IOError("Could not parse hashpair in exclude hashes file: " + Global::quoteInput(line));
       // In the order of the digest, as sha256sum prints it, and not of Hash128's own text form.
       hashes.insert(
           Hash128(parseHexLeniently(line.substr(0, DIGITS_PER_WORD)), parseHexLeniently(line.substr(DIGITS_PER_WORD))));

@@ -58,28 +58,29 @@ std::string Sgf::trimWhitespace(std::string_view value) {
 }
 
 void Sgf::throwInvalidPointValue(std::string_view property, std::string_view value) {
-  throw IOError("Invalid location in property " + std::string(property) + ": " + quoted(value));
+  throw IOError("Invalid location in property " + std::string(property) + ": " + quoted(Global::quoteInput(value)));
 }
 
 SgfMove Sgf::parseLocationForParse(const std::string& value, Player pla) {
   if (value.empty()) return {.x = SgfMove::PASS_COORD, .y = SgfMove::PASS_COORD, .pla = pla};
   const int x = coordOfLetter(value.front());
   const int y = coordOfLetter(value.back());
-  if (value.size() != 2 || x == BAD_COORD || y == BAD_COORD) throw IOError("Invalid location: " + value);
+  if (value.size() != 2 || x == BAD_COORD || y == BAD_COORD)
+    throw IOError("Invalid location: " + Global::quoteInput(value));
   return {.x = static_cast<uint8_t>(x), .y = static_cast<uint8_t>(y), .pla = pla};
 }
 
 Loc Sgf::parseLocation(const std::string& value, int xSize, int ySize) {
   const std::optional<Loc> loc = locOfMove(parseLocationForParse(value, C_EMPTY), xSize, ySize);
-  if (!loc) throw IOError("Invalid location: " + value);
+  if (!loc) throw IOError("Invalid location: " + Global::quoteInput(value));
   return *loc;
 }
 
 Sgf::Rect Sgf::parseLocationOrRect(const std::string& value, int xSize, int ySize) {
   if (value.find(':') != std::string::npos) {
-    if (value.size() != 5 || value[2] != ':') throw IOError("Invalid location rect: " + value);
+    if (value.size() != 5 || value[2] != ':') throw IOError("Invalid location rect: " + Global::quoteInput(value));
   } else if (value.size() != 2) {
-    throw IOError("Invalid location: " + value);
+    throw IOError("Invalid location: " + Global::quoteInput(value));
   }
   const Rect rect{.x1 = coordOfLetter(value[0]),
                   .y1 = coordOfLetter(value[1]),
@@ -87,7 +88,7 @@ Sgf::Rect Sgf::parseLocationOrRect(const std::string& value, int xSize, int ySiz
                   .y2 = coordOfLetter(value.back())};
   const auto isSpanOnBoard = [](int first, int last, int size) { return 0 <= first && first <= last && last < size; };
   if (!isSpanOnBoard(rect.x1, rect.x2, xSize) || !isSpanOnBoard(rect.y1, rect.y2, ySize)) {
-    throw IOError("Invalid location or location rect: " + value);
+    throw IOError("Invalid location or location rect: " + Global::quoteInput(value));
   }
   return rect;
 }
@@ -164,6 +165,7 @@ Rules SgfNode::getRulesFromRUTagOrFail() const {
   if (!hasProperty("RU")) throw StringError("SGF file does not specify rules");
   const std::string& text = getSingleProperty("RU");
   Rules rules;
-  if (!Rules::tryParseRules(text, rules)) throw StringError("Could not parse rules in sgf: " + text);
+  if (!Rules::tryParseRules(text, rules))
+    throw StringError("Could not parse rules in sgf: " + Global::quoteInput(text));
   return rules;
 }

@@ -86,7 +86,7 @@ class SgfParser {
   };
 
   [[noreturn]] void throwParseError(const std::string& message, size_t pos) const {
-    throw IOError(message + " (pos " + std::to_string(pos) + "):\n" + text_);
+    throw IOError(message + " (pos " + std::to_string(pos) + "):\n" + Global::quoteInput(text_));
   }
 
   [[noreturn]] void throwParseErrorEntry(const std::string& message, size_t entryPos, size_t pos) const {
@@ -132,7 +132,7 @@ class SgfParser {
   SgfNode parseNode() {
     SgfNode node;
     for (std::string name = parseIdentifier(); !name.empty(); name = parseIdentifier()) {
-      if (!tryTake('[')) throwParseError("No property values for property " + name, pos_);
+      if (!tryTake('[')) throwParseError("No property values for property " + Global::quoteInput(name), pos_);
       do {
         storeValue(node, name, parseValue());
       } while (tryTake('['));

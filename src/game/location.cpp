@@ -127,7 +127,8 @@ bool Location::tryOfString(const std::string& text, const Board& board, Loc& loc
 
 Loc Location::ofString(const std::string& text, int xSize, int ySize) {
   Loc loc = Board::NULL_LOC;
-  if (!tryOfString(text, xSize, ySize, loc)) throw StringError("Could not parse board location: " + text);
+  if (!tryOfString(text, xSize, ySize, loc))
+    throw StringError("Could not parse board location: " + Global::quoteInput(text));
   return loc;
 }
 

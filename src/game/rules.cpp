@@ -34,7 +34,7 @@ std::set<std::string> wordSet(const Words<N>& words) {
 template <typename Value, size_t N>
 Value parseWord(const Words<N>& words, const std::string& text, const char* complaint) {
   const auto word = std::ranges::find(words, text);
-  if (word == words.end()) throw IOError(complaint + text);
+  if (word == words.end()) throw IOError(complaint + Global::quoteInput(text));
   return static_cast<Value>(word - words.begin());
 }
 
@@ -99,7 +99,7 @@ void setWordOption(Rules& rules, const std::string& key, const std::string& word
   } else if (key == "whiteHandicapBonus") {
     rules.whiteHandicapBonusRule = Rules::parseWhiteHandicapBonusRule(word);
   } else {
-    throw IOError("Unknown rules option: " + key);
+    throw IOError("Unknown rules option: " + Global::quoteInput(key));
   }
 }
 
@@ -227,7 +227,7 @@ std::optional<Rules> parseAnyForm(const std::string& text, std::optional<float> 
 
 Rules parseOrThrow(const std::string& text, std::optional<float> komi) {
   const std::optional<Rules> rules = parseAnyForm(text, komi);
-  if (!rules) throw IOError("Could not parse rules: " + text);
+  if (!rules) throw IOError("Could not parse rules: " + Global::quoteInput(text));
   return *rules;
 }
 

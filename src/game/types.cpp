@@ -44,6 +44,6 @@ bool PlayerIO::tryParsePlayer(const std::string& text, Player& pla) {
 
 Player PlayerIO::parsePlayer(const std::string& text) {
   Player pla = C_EMPTY;
-  if (!tryParsePlayer(text, pla)) throw StringError("Could not parse player: " + text);
+  if (!tryParsePlayer(text, pla)) throw StringError("Could not parse player: " + Global::quoteInput(text));
   return pla;
 }

@@ -75,7 +75,7 @@ Player parseReportAnalysisWinratesAs(const ConfigParser& cfg, Player defaultPers
   const std::string value = cfg.getString("reportAnalysisWinratesAs");
   Player perspective = C_EMPTY;
   if (!PlayerIO::tryParsePlayer(value, perspective) && Global::toLower(value) != "sidetomove") {
-    throw StringError("Could not parse config value for reportAnalysisWinratesAs: " + value);
+    throw StringError("Could not parse config value for reportAnalysisWinratesAs: " + Global::quoteInput(value));
   }
   return perspective;
 }

@@ -232,6 +232,49 @@ std::vector<int> numbersAfter(const std::string& text, const std::string& label)
   return numbers;
 }
 
+TEST(GtpSession, ALongInputIsQuotedByItsStartAndOnce) {
+  const std::string word(1000, 'X');
+  const std::string quoted = std::string(100, 'X') + "\u2026 (1000 bytes)";
+  const std::string pairs = "Expected a space-separated sequence of <COLOR> <VERTEX> pairs but got '";
+  std::string manyStones;
+  for (const char column : std::string("abcdefghj")) {
+    for (const char* stone : {"b _1 ", "w _2 ", "b _3 "}) manyStones += std::string(stone).replace(2, 1, 1, column);
+  }
+  const struct {
+    std::string line, reply;
+  } cases[] = {
+      {"play b " + word, "? Could not parse vertex: '" + quoted + "'"},
+      {"play " + word + " d4", "? Could not parse color: '" + quoted + "'"},
+      {"play b d4 " + word,
+       "? Expected two arguments for play but got 'b d4 " + std::string(95, 'X') + "\u2026 (1005 bytes)'"},
+      {"komi " + std::string(1000, '1'),
+       "? Expected single float argument for komi but got '" + std::string(100, '1') + "\u2026 (1000 bytes)'"},
+      {std::string(1000, '1') + " name",
+       "? GTP id '" + std::string(100, '1') +
+           "\u2026 (1000 bytes)' could not be parsed: Could not parse digits, overflow: " + std::string(100, '1') +
+           "\u2026 (1000 bytes)"},
+      {"quor-set-rules " + word, "? Unknown rules '" + quoted + "'"},
+      {"quor-set-rule ko " + word, "? Rules::parseKoRule: Invalid ko rule: " + quoted},
+      {"kgs-rules " + word, "? Unknown rules '" + std::string(100, 'x') + "\u2026 (1000 bytes)'"},
+      // The word that fails is quoted after the arguments unless their quoted start shows it already.
+      {"set_position " + word + " d4",
+       "? " + pairs + quoted.substr(0, 100) + "\u2026 (1003 bytes)': could not parse color"},
+      {"set_position b " + word,
+       "? " + pairs + "b " + std::string(98, 'X') + "\u2026 (1002 bytes)': Could not parse vertex"},
+      {"set_position " + manyStones + "b " + word,
+       "? " + pairs + manyStones.substr(0, 100) + "\u2026 (1137 bytes)': Could not parse vertex: '" + quoted + "'"},
+      {"set_position " + manyStones + "b zz",
+       "? " + pairs + manyStones.substr(0, 100) + "\u2026 (139 bytes)': Could not parse vertex: 'zz'"},
+      {"fixed_handicap " + word, "? Could not parse number of handicap stones: '" + quoted + "'"},
+      {"set_free_handicap d4 " + word, "? Invalid handicap location: " + quoted},
+      {"quor-set-param " + word + " 1", "? Unknown or invalid parameter: " + quoted},
+      {"lz-analyze " + word, "? Could not parse analyze arguments or arguments out of range: '" + quoted + "'"},
+      {"loadsgf " + word, "? Could not load sgf: File not found: " + quoted},
+  };
+  InProcessEngine engine;
+  for (const auto& [line, reply] : cases) EXPECT_EQ(engine.ask(line), reply) << line.substr(0, 120);
+}
+
 TEST(GtpSession, AForcedKomiStaysAndRulesThatTheNetworkLacksAreRefused) {
   const TempDir dir;
   SeededModel::write(dir.path("old.bin.gz"), SeededModel::make({.version = 5}));

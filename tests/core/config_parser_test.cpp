@@ -40,6 +40,10 @@ TEST(ConfigParser, RefusesBadFiles) {
   EXPECT_EQ(errorFor(dir.write("f", "a = 1\na = 1")),
             "Key 'a' + was specified multiple times in " + dir.path("f") +
                 ", you probably didn't mean to do this, please delete one of them");
+  const std::string longKey(300, 'k');
+  EXPECT_EQ(errorFor(dir.write("f", longKey + " = 1\n" + longKey + " = 2")),
+            "Key '" + std::string(100, 'k') + "\u2026 (300 bytes)' + was specified multiple times in " + dir.path("f") +
+                ", you probably didn't mean to do this, please delete one of them");
 }
 
 TEST(ConfigParser, IsInitializedExactlyOnce) {
@@ -64,6 +68,8 @@ TEST(ConfigParser, NamesKeyAndFileForBadValues) {
       {"1", [](auto& cfg) { cfg.getString("K"); }, "Could not find key 'K'"},
       {"", [](auto& cfg) { cfg.getInt("k"); }, "Could not parse '' as int for key 'k'"},
       {"2147483648", [](auto& cfg) { cfg.getInt("k"); }, "Could not parse '2147483648' as int for key 'k'"},
+      {std::string(5000, '9'), [](auto& cfg) { cfg.getInt("k"); },
+       "Could not parse '" + std::string(100, '9') + "\u2026 (5000 bytes)' as int for key 'k'"},
       {"1e3", [](auto& cfg) { cfg.getInt64("k", 0, 9); }, "Could not parse '1e3' as int64_t for key 'k'"},
       {"1e39", [](auto& cfg) { cfg.getFloat("k", 0, 9); }, "Could not parse '1e39' as float for key 'k'"},
       {"1, nan", [](auto& cfg) { cfg.getDoubles("k", 0, 9); }, "Could not parse ' nan' as double for key 'k'"},
@@ -92,10 +98,12 @@ TEST(ConfigParser, OverridesReplaceRemoveAndDisplaceKeys) {
   EXPECT_EQ(cfg.getFileName(), " and/or command-line and query overrides");
   EXPECT_EQ(errorOf([] { ConfigParser::parseCommaSeparated("a=1, b"); }),
             "Could not parse kv pair, could not find '=' in:b");
+  EXPECT_EQ(errorOf([] { ConfigParser::parseCommaSeparated("a=1, " + std::string(200, 'b')); }),
+            "Could not parse kv pair, could not find '=' in:" + std::string(100, 'b') + "\u2026 (200 bytes)");
 }
 
 TEST(ConfigParser, WarnsOfKeysThatNothingRead) {
-  ConfigParser cfg = parse("looked = 1\nfailed = x\nold = 1\ngpu0 = 1");
+  ConfigParser cfg = parse("looked = 1\nfailed = x\nold = 1\ngpu0 = 1\n" + std::string(101, 'z') + " = 1");
   EXPECT_TRUE(cfg.contains("looked"));
   EXPECT_THROW(cfg.getInt("failed"), IOError);
   cfg.getInt("old");
@@ -109,7 +117,10 @@ TEST(ConfigParser, WarnsOfKeysThatNothingRead) {
             "--------------\n"
             "WARNING: Config had unused keys! You may have a typo, an option you specified is being unused from \n"
             "WARNING: Unused key 'looked' in \n"
-            "--------------\n");
+            "WARNING: Unused key '" +
+                std::string(100, 'z') +
+                "\u2026 (101 bytes)' in \n"
+                "--------------\n");
 }
 
 }  // namespace

@@ -18,6 +18,11 @@ TEST(Text, ANumberMustBeTheWholeText) {
   }
   EXPECT_EQ(Global::parseDigits("123abc", 1, 3), 23);
   EXPECT_EQ(errorOf([] { Global::parseDigits("12345678901", 0, 10); }), "Could not parse digits, overflow: 1234567890");
+  const std::string longNumber(1000, '1');
+  EXPECT_EQ(errorOf<IOError>([&] { Global::stringToInt(longNumber); }),
+            "could not parse int: " + std::string(100, '1') + "\u2026 (1000 bytes)");
+  EXPECT_EQ(errorOf([&] { Global::parseDigits(longNumber, 0, 1000); }),
+            "Could not parse digits, overflow: " + std::string(100, '1') + "\u2026 (1000 bytes)");
 }
 
 TEST(Text, IsCutAndFormatted) {
@@ -28,6 +33,23 @@ TEST(Text, IsCutAndFormatted) {
     const std::string text(length, 'x');
     EXPECT_EQ(Global::strprintf("%s", text.c_str()), text);
   }
+}
+
+TEST(Text, AnInputIsQuotedWholeOnlyUpToTheCut) {
+  const std::string hundred(100, 'x');
+  const struct {
+    std::string input, quoted;
+  } cases[] = {
+      {"", ""},
+      {hundred, hundred},
+      {hundred + "y", hundred + "\u2026 (101 bytes)"},
+      // A letter whose bytes the cut would part is left out whole.
+      {std::string(98, 'x') + "\u00e9", std::string(98, 'x') + "\u00e9"},
+      {std::string(99, 'x') + "\u00e9", std::string(99, 'x') + "\u2026 (101 bytes)"},
+      {std::string(98, 'x') + "\u2026z", std::string(98, 'x') + "\u2026 (102 bytes)"},
+      {std::string(5000000, 'a'), std::string(100, 'a') + "\u2026 (5000000 bytes)"},
+  };
+  for (const auto& [input, quoted] : cases) EXPECT_EQ(Global::quoteInput(input), quoted) << input.substr(0, 120);
 }
 
 TEST(Hash, GivesItsFixedValues) {

@@ -148,9 +148,21 @@ def test_every_wrong_field_is_named():
         (dict(analyzeTurns=[0], priorities=[1], priority=1), "priority", "Cannot specify both priority and priorities"),
         (dict(priority=2**64 - 1), "priority", "Must be a number between -2^62 and 2^62"),
         (dict(rules={"ko": 5}), "rules", 'Could not parse rules: {"ko":5}'),
+        (dict(rules="x" * 1000), "rules", "Could not parse rules: " + "x" * 100 + "\u2026 (1000 bytes)"),
+        (dict(moves=[["x" * 1000, "A1"]]), "moves", "Could not parse player: " + "x" * 100 + "\u2026 (1000 bytes)"),
+        (
+            dict(initialStones=[["b", "\u00e9" * 600]]),
+            "initialStones",
+            "Could not parse board location: " + "\u00e9" * 50 + "\u2026 (1200 bytes)",
+        ),
         (dict(komi=7.3), "komi", "Must be a integer or half-integer from -150.0 to 150.0"),
         (dict(komi=200), "komi", "Must be a integer or half-integer from -150.0 to 150.0"),
         (dict(overrideSettings={"foo": 1, "bar": 2}), "overrideSettings", "Unknown config params: bar,foo"),
+        (
+            dict(overrideSettings={"k" * 1000: 1}),
+            "overrideSettings",
+            "Unknown config params: " + "k" * 100 + "\u2026 (1000 bytes)",
+        ),
         (dict(overrideSettings={"numSearchThreads": 2}), "overrideSettings", "Could not set settings: Cannot increase"),
         (dict(maxVisits=0), "maxVisits", "Must be an integer from 1 to 2^50"),
         (dict(rootFpuReductionMax=2.5), "rootFpuReductionMax", "Must be a number from 0.0 to 2.0"),
@@ -189,6 +201,11 @@ def test_engine_answers_after_every_hostile_line():
         (b"[" * 200_000 + b"]" * 200_000, "Nested more than"),
         (b'{"id":"x","action":"query_version","deep":' + b'{"a":' * 100_000 + b"1" + b"}" * 100_001, "Nested more than"),
         (b"5", "was not an object, ignoring: 5"),
+        # A long line is quoted by its start, and so is the token that the reader could not take.
+        (b"x" + b"y" * 10_000, f"{unparsable}: x{'y' * 99}\u2026 (10001 bytes)"),
+        (b'"' + b"a" * 10_000, f"last read: '\"{'a' * 99}\u2026 (10001 bytes)' - {unparsable}: \"{'a' * 99}\u2026"),
+        (b"1" * 10_000 + b"e999", f"number overflow parsing '{'1' * 100}\u2026 (10004 bytes)'"),
+        (b'"' + b"a" * 10_000 + b'"', f"was not an object, ignoring: \"{'a' * 99}\u2026 (10002 bytes)"),
         (b'{"id":5}', 'must have a string "id" field'),
         (b'{"id":"x","action":"dance"}', "'action' field must be"),
     ]

@@ -61,11 +61,11 @@ def test_exchanges(subject):
 
 
 def test_default_configuration_and_framing():
-    lines = "12\n\n # nothing\n1234567890 name\nna\x01mé\xe9e\r\nlist_commands\n5\tversion\nquit\nname\n"
+    lines = "12\n\n # nothing\n1234567890 name\nna\x01m\x7fe\r\nnamé\nlist_commands\n5\tversion\nquit\nname\n"
     result = run("gtp", "-model", "/dev/null", "-override-version", "0.1", stdin=lines)
-    start, commands, *rest = result.stdout.split("\n\n")
+    start, garbled, commands, *rest = result.stdout.split("\n\n")
     overflow = "GTP id '1234567890' could not be parsed: Could not parse digits, overflow: 1234567890"
-    assert start == f"? empty command\n? {overflow}\n= Quorin"
+    assert start == f"? empty command\n? {overflow}\n= Quorin" and garbled == "? unknown command"
     assert len(commands.splitlines()) == 47 and rest == ["=5 0.1", "= ", ""]
     assert "WARNING" not in result.stderr and result.stderr.endswith("GTP ready, beginning main protocol loop\n")
     assert next(Path("gtp_logs").iterdir()).read_text().endswith("All cleaned up, quitting\n")
@@ -76,6 +76,9 @@ def test_loadsgf_fits_the_engine_to_the_record_or_changes_nothing():
     Path("illegal.sgf").write_text("(;SZ[5]KM[1]RU[Chinese];B[aa];W[aa])")
     Path("broken.sgf").write_text("(;SZ[5]\n\n \r\n;B[aa")
     Path("large.sgf").write_text("(;SZ[19]KM[1]RU[Chinese])")
+    # GUIs pass such names as they are. Without its letters the name would be ".sgf", a record too large here.
+    Path("棋譜.sgf").write_text("(;SZ[13]KM[3]RU[Japanese])")
+    Path(".sgf").write_text("(;SZ[19]KM[1]RU[Chinese])")
     with Engine(overrides="maxBoardSizeForNNBuffer=13") as engine:
         engine.play_through(
             """
@@ -88,6 +91,7 @@ def test_loadsgf_fits_the_engine_to_the_record_or_changes_nothing():
             undo
             printsgf copy.sgf
             genmove b => = ...
+            loadsgf 棋譜.sgf
             """
         )
     assert re.search(r"SZ\[13\].*KM\[3\]RU\[Japanese\].*AB\[aa\];W\[mm\]\)", Path("copy.sgf").read_text())
@@ -199,11 +203,16 @@ def test_an_unusable_log_directory_is_only_a_warning():
     assert result.stdout == "= Quorin\n\n" and "WARNING: Could not create directory /dev/null/logs" in result.stderr
 
 
+LOST_REPLY = "Could not write a response to standard output\n"
+
+
+# The break is found at the next command, or at the end of the input after an analysis has begun its reply.
+@pytest.mark.parametrize("stdin", ["name\ngenmove b\nquit\n", "lz-analyze 1\n"])
 @pytest.mark.parametrize("broken", ["full", "closed", "gone"])
-def test_replies_that_cannot_be_written_end_the_engine(broken):
+def test_replies_that_cannot_be_written_end_the_engine(broken, stdin):
     words = command("logDir=,logFile=gtp.log")
-    stderr = run_with_broken_stdout(*words, broken=broken, stdin="name\ngenmove b\nquit\n")
-    assert stderr.endswith("Uncaught exception: Could not write a response to standard output\n")
+    stderr = run_with_broken_stdout(*words, broken=broken, stdin=stdin)
+    assert stderr.endswith("GTP ready, beginning main protocol loop\n" + LOST_REPLY)
     # Every logged line begins with its time stamp, so a reply at the start of a line went astray into the log.
     assert not re.search("^=", Path("gtp.log").read_text(), re.MULTILINE)
 
@@ -220,4 +229,4 @@ def test_a_controller_that_stops_reading_during_analysis_ends_the_engine():
     engine.stdin.close()
     stderr = engine.stderr.read().decode(errors="replace")
     check_ending(engine.wait(TIMEOUT_SECONDS), 1, "", stderr)
-    assert stderr.endswith("Uncaught exception: Could not write a response to standard output\n")
+    assert stderr.endswith("GTP ready, beginning main protocol loop\n" + LOST_REPLY)

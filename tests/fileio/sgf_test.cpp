@@ -2,6 +2,7 @@
 
 #include <gmock/gmock.h>
 
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -44,7 +45,11 @@ size_t countPositions(const Sgf& sgf) {
 
 TEST(SgfParser, ErrorsGiveThePositionAndTheText) {
   const std::string noTree = "Empty or invalid sgf (is the opening parenthesis missing?) (pos 0)";
-  const std::pair<std::string, std::string> cases[] = {
+  const std::string longName(300, 'N');
+  const struct {
+    std::string text, message;
+    std::optional<std::string> quotedText = std::nullopt;  // the text itself if none
+  } cases[] = {
       {"", noTree},
       {"x(;B[aa])", noTree},
       {"((;B[aa]))", noTree},
@@ -55,9 +60,16 @@ TEST(SgfParser, ErrorsGiveThePositionAndTheText) {
       {"(;B[aa]x )", "No property values for property x (pos 8)"},
       {"(;B[aa](;W[bb]) ;B[cc])", "Expected closing paren for sgf tree (entryPos 1): (pos 15)"},
       {"(;(;1))", "Expected closing paren for sgf tree (entryPos 3): (pos 4)"},
+      // A long record, or a long name, is quoted by its start only.
+      {"(;C[" + std::string(5000000, 'x'), "Unexpected end of str (pos 5000004)",
+       "(;C[" + std::string(96, 'x') + "\u2026 (5000004 bytes)"},
+      {"(;" + longName + ")",
+       "No property values for property " + longName.substr(0, 100) + "\u2026 (300 bytes) (pos 302)",
+       "(;" + longName.substr(0, 98) + "\u2026 (303 bytes)"},
   };
   for (const auto& entry : cases) {
-    EXPECT_EQ(errorOf<IOError>([&] { Sgf::parse(entry.first); }), entry.second + ":\n" + entry.first);
+    EXPECT_EQ(errorOf<IOError>([&] { Sgf::parse(entry.text); }),
+              entry.message + ":\n" + entry.quotedText.value_or(entry.text));
   }
 }
 

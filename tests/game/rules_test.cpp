@@ -64,11 +64,13 @@ TEST(Rules, ReadsBackWhatItWrites) {
 
 TEST(Rules, ReportsEveryBadTextTheSameWay) {
   const std::string deep = R"({"ko":)" + std::string(100000, '[') + std::string(100000, ']') + "}";
-  for (const std::string text : {"", "kosimple", "ko", "sui2", "komi", "komi200000", "komi1e2", " {}", "{",
-                                 R"({"ko":1})", R"({"Ko":"SIMPLE"})", R"({"suicide":"true"})", R"({"komi":7.3})",
-                                 R"({"komi":200})", R"({"komi":1e300})", R"({"komi":true})", deep.c_str()}) {
+  for (const std::string text :
+       {"", "kosimple", "ko", "sui2", "komi", "komi200000", "komi1e2", " {}", "{", R"({"ko":1})", R"({"Ko":"SIMPLE"})",
+        R"({"suicide":"true"})", R"({"komi":7.3})", R"({"komi":200})", R"({"komi":1e300})", R"({"komi":true})"}) {
     EXPECT_EQ(errorOf<IOError>([&] { Rules::parseRules(text); }), "Could not parse rules: " + text);
   }
+  EXPECT_EQ(errorOf<IOError>([&] { Rules::parseRules(deep); }),
+            R"(Could not parse rules: {"ko":)" + std::string(94, '[') + "\u2026 (200007 bytes)");
 }
 
 TEST(Rules, TakesKomiFromTheCallerWhenAskedTo) {

@@ -34,10 +34,26 @@ bool nestsDeeperThan(const json& value, int levels) {
          std::ranges::any_of(value, [&](const json& child) { return nestsDeeperThan(child, levels - 1); });
 }
 
+// The library's reason quotes the token that it could not read, which may be most of the line.
+std::string withTokenQuoted(const std::string& reason) {
+  for (const std::string_view opening : {"; last read: '", "number overflow parsing '"}) {
+    const size_t found = reason.find(opening);
+    if (found == std::string::npos) continue;
+    const size_t start = found + opening.size();
+    // What the library names after the token holds no quote followed by this.
+    const size_t expected = reason.rfind("'; expected ");
+    const size_t end = expected != std::string::npos && expected >= start ? expected : reason.rfind('\'');
+    if (end == std::string::npos || end < start) return reason;
+    return reason.substr(0, start) + Global::quoteInput(std::string_view(reason).substr(start, end - start)) +
+           reason.substr(end);
+  }
+  return reason;
+}
+
 // An object with a text "id". Throws LineError for any other line.
-json parseRequestLine(const std::string& line) {
+json parseRequestLine(std::string_view line) {
   const auto unparsable = [&](const std::string& reason) {
-    return reason + " - could not parse input line as json request: " + line;
+    return withTokenQuoted(reason) + " - could not parse input line as json request: " + Global::quoteInput(line);
   };
   json request;
   try {
@@ -49,7 +65,7 @@ json parseRequestLine(const std::string& line) {
     throw LineError{unparsable(Global::strprintf("Nested more than %d levels deep", MAX_NESTING))};
   }
   if (!request.is_object()) {
-    throw LineError{"Request line was valid json but was not an object, ignoring: " + toJsonLine(request)};
+    throw LineError{"Request line was valid json but was not an object, ignoring: " + quoteJsonLine(request)};
   }
   if (!request.contains("id") || !request["id"].is_string())
     throw LineError{R"(Request must have a string "id" field)"};
@@ -109,9 +125,12 @@ AnalysisEngine::AnalysisEngine(const AnalysisSettings& settings, const ConfigPar
 
 void AnalysisEngine::analysisRequestLoop(std::istream& in) {
   for (std::string rawLine; !abandoned_ && std::getline(in, rawLine);) {
-    const std::string line = Global::trim(rawLine);
+    // Trimmed where it lies, since a line may be most of the memory.
+    std::string_view line = rawLine;
+    while (!line.empty() && Global::isWhitespace(line.front())) line.remove_prefix(1);
+    while (!line.empty() && Global::isWhitespace(line.back())) line.remove_suffix(1);
     if (line.empty()) continue;
-    if (settings_.logAllRequests) logger_.write("Request: " + line);
+    if (settings_.logAllRequests) logger_.write("Request: " + std::string(line));
     handleLine(line);
   }
 }
@@ -131,7 +150,7 @@ void AnalysisEngine::finish() {
   writerThread_.join();
 }
 
-void AnalysisEngine::handleLine(const std::string& line) {
+void AnalysisEngine::handleLine(std::string_view line) {
   json request;
   try {
     request = parseRequestLine(line);

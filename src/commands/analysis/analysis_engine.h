@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "commands/analysis/analysis_query.h"
@@ -64,7 +65,7 @@ class AnalysisEngine {
   using RequestQueue = ThreadSafePriorityQueue<std::pair<int64_t, int64_t>, AnalyzeRequest*>;
 
   // On the owner's thread.
-  void handleLine(const std::string& line);
+  void handleLine(std::string_view line);
   void handleRequest(nlohmann::json& request);
   void terminate(const nlohmann::json& action);
   void enqueue(AnalysisQuery query);

@@ -176,7 +176,7 @@ void QueryReader::priorities(const QueryField& field) {
 void QueryReader::rules(const QueryField& field) {
   if (!field.value.is_string() && !field.value.is_object()) field.fail(RULES_REQUIRED);
   const std::string text = field.asText();
-  if (!Rules::tryParseRules(text, query_.rules)) field.fail("Could not parse rules: " + text);
+  if (!Rules::tryParseRules(text, query_.rules)) field.fail("Could not parse rules: " + Global::quoteInput(text));
 }
 
 void QueryReader::komi(const QueryField& field) {
@@ -214,7 +214,7 @@ void QueryReader::overrideSettings(const QueryField& field) {
     field.fail(std::string("Could not set settings: ") + error.what());
   }
   const std::vector<std::string> unknown = cfg.unusedKeys();
-  if (!unknown.empty()) field.fail("Unknown config params: " + Global::concat(unknown, ","));
+  if (!unknown.empty()) field.fail("Unknown config params: " + Global::quoteInput(Global::concat(unknown, ",")));
 }
 
 void QueryReader::searchSetting(const QueryField& field) {

@@ -1,7 +1,10 @@
 #include "commands/analysis/query_field.h"
 
+#include <algorithm>
 #include <cmath>
+#include <memory>
 
+#include "core/global.h"
 #include "game/board.h"
 
 using nlohmann::json;
@@ -11,7 +14,7 @@ namespace {
 Loc parseVertex(const QueryField& field, const std::string& text, BoardSize size, bool allowPass) {
   Loc loc = Board::NULL_LOC;
   if (!Location::tryOfString(text, size.x, size.y, loc) || (loc == Board::PASS_LOC && !allowPass)) {
-    field.fail("Could not parse board location: " + text);
+    field.fail("Could not parse board location: " + Global::quoteInput(text));
   }
   return loc;
 }
@@ -70,7 +73,7 @@ std::vector<Move> QueryField::parseMovesField(BoardSize size, bool allowPass) co
     if (!pair.is_array() || pair.size() != 2 || !pair[0].is_string() || !pair[1].is_string()) fail(MALFORMED);
     const auto player = pair[0].get<std::string>();
     Move& move = moves.emplace_back();
-    if (!PlayerIO::tryParsePlayer(player, move.pla)) fail("Could not parse player: " + player);
+    if (!PlayerIO::tryParsePlayer(player, move.pla)) fail("Could not parse player: " + Global::quoteInput(player));
     move.loc = parseVertex(*this, pair[1].get<std::string>(), size, allowPass);
   }
   return moves;
@@ -89,4 +92,30 @@ std::vector<Loc> QueryField::parseBoardLocsField(BoardSize size) const {
 
 std::string toJsonLine(const json& value) {
   return value.dump(-1, ' ', false, json::error_handler_t::replace);
+}
+
+namespace {
+
+// Keeps the start of what is written, and counts the rest.
+class StartOfOutput : public nlohmann::detail::output_adapter_protocol<char> {
+ public:
+  void write_character(char c) override { write_characters(&c, 1); }
+  void write_characters(const char* text, size_t length) override {
+    start_.append(text, std::min(length, KEPT_BYTES - std::min(KEPT_BYTES, start_.size())));
+    size_ += length;
+  }
+  std::string quoted() const { return Global::quoteInput(start_, size_); }
+
+ private:
+  static constexpr size_t KEPT_BYTES = Global::QUOTED_INPUT_MAX_BYTES + 1;
+  std::string start_;
+  size_t size_ = 0;
+};
+
+}  // namespace
+
+std::string quoteJsonLine(const json& value) {
+  const auto output = std::make_shared<StartOfOutput>();
+  nlohmann::detail::serializer<json>(output, ' ', json::error_handler_t::replace).dump(value, false, false, 0);
+  return output->quoted();
 }

@@ -46,3 +46,5 @@ struct QueryField {
 
 // Compact, with members in the order of their keys. Bytes that are not valid UTF-8 are replaced.
 std::string toJsonLine(const nlohmann::json& value);
+// toJsonLine as a message quotes it (Global::quoteInput), without ever holding the whole of a large value's text.
+std::string quoteJsonLine(const nlohmann::json& value);

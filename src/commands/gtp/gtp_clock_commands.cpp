@@ -28,7 +28,8 @@ Number parseClockArg(const NumberKind<Number>& kind, const Args& args, size_t in
     throw StringError(
         Global::strprintf("Expected %s for %s as argument %zu", kind.typeName, description.c_str(), index));
   }
-  if (value < kind.min || value > kind.max) throw StringError(description + " is an invalid value: " + args[index]);
+  if (value < kind.min || value > kind.max)
+    throw StringError(description + " is an invalid value: " + Global::quoteInput(args[index]));
   return value;
 }
 

@@ -58,16 +58,20 @@ std::string GtpSession::clearBoard(GtpRequest&) {
 std::string GtpSession::setPosition(GtpRequest& request) {
   const std::string malformed = request.expected("a space-separated sequence of <COLOR> <VERTEX> pairs");
   if (request.args.size() % 2 != 0) throw StringError(malformed);
+  // A word is quoted after the arguments unless their quoted start, cut short, already shows it cut short.
+  const auto badWord = [&](const std::string& problem, size_t index) {
+    size_t offset = 0;
+    for (size_t i = 0; i < index; i++) offset += request.args[i].size() + 1;
+    const bool isShownCut =
+        offset < Global::QUOTED_INPUT_MAX_BYTES && offset + request.args[index].size() > Global::QUOTED_INPUT_MAX_BYTES;
+    return StringError(malformed + ": " + problem + (isShownCut ? "" : ": '" + request.quotedArg(index) + "'"));
+  };
   std::vector<Move> stones;
   for (size_t i = 0; i < request.args.size(); i += 2) {
     Player pla = C_EMPTY;
-    if (!PlayerIO::tryParsePlayer(request.args[i], pla)) {
-      throw StringError(malformed + ": could not parse color: '" + request.args[i] + "'");
-    }
+    if (!PlayerIO::tryParsePlayer(request.args[i], pla)) throw badWord("could not parse color", i);
     const std::optional<Loc> loc = tryParseGtpVertex(request.args[i + 1], engine_.board());
-    if (!loc || loc == Board::PASS_LOC) {
-      throw StringError(malformed + ": Could not parse vertex: '" + request.args[i + 1] + "'");
-    }
+    if (!loc || loc == Board::PASS_LOC) throw badWord("Could not parse vertex", i + 1);
     stones.push_back({*loc, pla});
   }
   if (!engine_.setPosition(stones)) {
@@ -96,7 +100,7 @@ std::string GtpSession::play(GtpRequest& request) {
   request.requireArgs(2, "two arguments for play");
   const Player pla = request.colorArg(0);
   const std::optional<Loc> loc = tryParseGtpVertex(request.args[1], engine_.board());
-  if (!loc) throw StringError("Could not parse vertex: '" + request.args[1] + "'");
+  if (!loc) throw StringError("Could not parse vertex: '" + request.quotedArg(1) + "'");
   request.maybeStartPondering = true;
   if (!engine_.play(*loc, pla)) throw StringError("illegal move");
   return "";
@@ -158,7 +162,12 @@ std::string GtpSession::setRules(GtpRequest& request) {
   try {
     rules = Rules::parseRulesWithoutKomi(request.joinedArgs(), engine_.rules().komi);
   } catch (const StringError& error) {
-    throw StringError("Unknown rules '" + request.joinedArgs() + "', " + error.what());
+    const std::string text = request.joinedArgs();
+    // The reason quotes the rules again, which only a short text may fill twice.
+    if (text.size() > Global::QUOTED_INPUT_MAX_BYTES) {
+      throw StringError("Unknown rules '" + Global::quoteInput(text) + "'");
+    }
+    throw StringError("Unknown rules '" + text + "', " + error.what());
   }
   changeRules(rules);
   return "";
@@ -168,7 +177,7 @@ std::string GtpSession::kgsRules(GtpRequest& request) {
   if (request.args.empty()) throw StringError("Expected one argument kgs-rules");
   const std::string rules = Global::toLower(request.args[0]);
   if (!Global::contains({"chinese", "aga", "new_zealand", "japanese"}, rules)) {
-    throw StringError("Unknown rules '" + rules + "'");
+    throw StringError("Unknown rules '" + Global::quoteInput(rules) + "'");
   }
   changeRules(Rules::parseRulesWithoutKomi(rules == "chinese" ? "chinese-kgs" : rules, engine_.rules().komi));
   return "";
@@ -184,9 +193,9 @@ int GtpSession::handicapArg(const GtpRequest& request) const {
   const std::string& word = request.args[0];
   int numStones = 0;
   if (!Global::tryStringToInt(word, numStones)) {
-    throw StringError("Could not parse number of handicap stones: '" + word + "'");
+    throw StringError("Could not parse number of handicap stones: '" + Global::quoteInput(word) + "'");
   }
-  if (numStones < 2) throw StringError("Number of handicap stones less than 2: '" + word + "'");
+  if (numStones < 2) throw StringError("Number of handicap stones less than 2: '" + Global::quoteInput(word) + "'");
   requireEmpty(engine_.board());
   return numStones;
 }
@@ -211,7 +220,7 @@ std::string GtpSession::setFreeHandicap(GtpRequest& request) {
   }
   // The good stones are placed even so.
   engine_.setUpStones(stones, P_WHITE);
-  if (badVertex != nullptr) throw StringError("Invalid handicap location: " + *badVertex);
+  if (badVertex != nullptr) throw StringError("Invalid handicap location: " + Global::quoteInput(*badVertex));
   return "";
 }
 

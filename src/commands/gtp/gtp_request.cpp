@@ -10,7 +10,8 @@ GtpRequest GtpRequest::parse(const std::string& line) {
   try {
     if (numDigits > 0) request.id = Global::parseDigits(line, 0, numDigits);
   } catch (const IOError& error) {
-    throw StringError("GTP id '" + line.substr(0, numDigits) + "' could not be parsed: " + error.what());
+    throw StringError("GTP id '" + Global::quoteInput(line.substr(0, numDigits)) +
+                      "' could not be parsed: " + error.what());
   }
 
   request.args = Global::split(Global::trim(line.substr(numDigits)), ' ');
@@ -24,8 +25,12 @@ std::string GtpRequest::joinedArgs() const {
   return Global::concat(args, " ");
 }
 
+std::string GtpRequest::quotedArg(size_t index) const {
+  return Global::quoteInput(args[index]);
+}
+
 std::string GtpRequest::expected(const std::string& what) const {
-  return "Expected " + what + " but got '" + joinedArgs() + "'";
+  return "Expected " + what + " but got '" + Global::quoteInput(joinedArgs()) + "'";
 }
 
 void GtpRequest::requireArgs(size_t count, const std::string& what) const {
@@ -34,16 +39,20 @@ void GtpRequest::requireArgs(size_t count, const std::string& what) const {
 
 Player GtpRequest::colorArg(size_t index) const {
   Player pla = C_EMPTY;
-  if (!PlayerIO::tryParsePlayer(args[index], pla)) throw StringError("Could not parse color: '" + args[index] + "'");
+  if (!PlayerIO::tryParsePlayer(args[index], pla))
+    throw StringError("Could not parse color: '" + quotedArg(index) + "'");
   return pla;
 }
 
 std::string cleanGtpLine(const std::string& line) {
+  // Bytes of 128 and above stay in their word: without them a garbled command could succeed, and a UTF-8 file name
+  // would name another file.
+  const auto isControl = [](unsigned char c) { return c < ' ' || c == 127; };
   std::string cleaned;
   for (char c : line) {
     if (c == '#') break;
     if (c == '\t') c = ' ';
-    if (c >= ' ' && c <= '~') cleaned += c;
+    if (!isControl(static_cast<unsigned char>(c))) cleaned += c;
   }
   return Global::trim(cleaned);
 }

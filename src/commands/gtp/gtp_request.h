@@ -12,6 +12,8 @@ struct GtpRequest {
   static GtpRequest parse(const std::string& line);
 
   std::string joinedArgs() const;
+  // As an error quotes it (Global::quoteInput).
+  std::string quotedArg(size_t index) const;
   // "Expected " + what + " but got '" + the arguments + "'".
   std::string expected(const std::string& what) const;
   void requireArgs(size_t count, const std::string& what) const;
@@ -27,7 +29,7 @@ struct GtpRequest {
   bool shouldQuitAfterResponse = false;
 };
 
-// Drops everything but printable ASCII, cuts off a comment, turns tabs into spaces and trims.
+// Drops the control characters, cuts off a comment, turns tabs into spaces and trims.
 std::string cleanGtpLine(const std::string& line);
 
 // An empty line would end a reply early.

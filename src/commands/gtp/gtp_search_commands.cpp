@@ -138,7 +138,7 @@ GtpAnalyzeOptions GtpSession::openAnalysisReply(GtpRequest& request, const std::
       parseGtpAnalyzeArgs(request.command, request.args, engine_.nextPla(), engine_.board());
   if (!options) {
     throw StringError("Could not parse " + familyName + " arguments or arguments out of range: '" +
-                      request.joinedArgs() + "'");
+                      Global::quoteInput(request.joinedArgs()) + "'");
   }
   console_.out << "=" << request.idText() << std::endl;
   request.replyIsOpen = true;
@@ -189,7 +189,7 @@ std::string GtpSession::getParam(GtpRequest& request) {
 std::string GtpSession::setParam(GtpRequest& request) {
   request.requireArgs(2, "two arguments for quor-set-param");
   const GtpParam* param = findParam(request.args[0]);
-  if (param == nullptr) throw StringError("Unknown or invalid parameter: " + request.args[0]);
+  if (param == nullptr) throw StringError("Unknown or invalid parameter: " + request.quotedArg(0));
   applyParam(engine_, request, *param);
   return "";
 }

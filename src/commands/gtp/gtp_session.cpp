@@ -71,6 +71,12 @@ void GtpSession::run(std::istream& in) {
     const std::string line = cleanGtpLine(rawLine);
     if (!line.empty() && !handleLine(line)) return;
   }
+  // The input has ended, and with it the analysis, whose reports may have found the reader gone.
+  if (currentlyAnalyzing_) {
+    currentlyAnalyzing_ = false;
+    engine_.stopAndWait();
+    requireRepliesWritten();
+  }
 }
 
 void GtpSession::endAnalysis() {
@@ -84,7 +90,7 @@ void GtpSession::endAnalysis() {
 // A controller that gets no replies would wait for ever, so the engine stops instead.
 // Only called while no analysis is streaming, since the stream's state is the reporting thread's until then.
 void GtpSession::requireRepliesWritten() const {
-  if (!console_.out) throw IOError("Could not write a response to standard output");
+  if (!console_.out) throw OutputLost("Could not write a response to standard output");
 }
 
 bool GtpSession::handleLine(const std::string& line) {

@@ -12,7 +12,7 @@ class GtpSession {
  public:
   GtpSession(GtpEngine& engine, const GtpConsole& console) : engine_(engine), console_(console) {}
 
-  // Returns after "quit" or at the end of the input. Throws IOError once a reply could not be written.
+  // Returns after "quit" or at the end of the input. Throws OutputLost once a reply could not be written.
   void run(std::istream& in);
 
  private:
