@@ -43,7 +43,7 @@ def measure():
         yield Target(f"10x128 network, {vectors}: the products made, as a share of the {bits}-bit peak",
                      share * PRODUCT_FLOPS / REFERENCE_FLOPS, "%")
         yield from compared_rate(results, forward_pass("reference", bits, 19),
-                                 f"10x128 network, {vectors}: 19x19 on one thread", "evaluations/s", with_ratio=True)
+                                 f"10x128 network, {vectors}: 19x19 on one thread", "evaluations/s")
         yield from compared_rate(results, forward_pass("reference", bits, 9),
                                  f"10x128 network, {vectors}: 9x9 on one thread", "evaluations/s")
         small_speed = results.rate(forward_pass("reference", bits, 9))

@@ -54,8 +54,7 @@ def measure():
                      separate_speed / one_thread, "x")
         yield Target(f"{what}: eight threads against eight separate searches", 100 * eight_threads / separate_speed,
                      "%", at_least=separate_least)
-        yield from compared_rate(results, search(prefix, side, visits, 1), f"{what}: one thread", "visits/s",
-                                 with_ratio=prefix == "searchWithNetwork/reference")
+        yield from compared_rate(results, search(prefix, side, visits, 1), f"{what}: one thread", "visits/s")
         yield Target(f"{what}: eight threads", eight_threads, "visits/s")
 
     for side in [9, 19]:
