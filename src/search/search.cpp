@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <iterator>
 #include <utility>
 
 #include "nn/nn_evaluator.h"
@@ -22,7 +23,42 @@ SearchCore::~SearchCore() = default;
 
 void SearchCore::clearSearch() {
   effectiveSearchTimeCarriedOver = 0.0;
-  rootNode.reset();
+  discardTree(std::move(rootNode));
+}
+
+void SearchCore::discardTree(std::unique_ptr<SearchNode> tree) {
+  if (!tree) return;
+  if (searchParams.numSearchThreads <= 1) return tree.reset();
+  discardedTrees_.push_back(std::move(tree));
+}
+
+std::vector<std::unique_ptr<SearchNode>> SearchCore::takeDiscardedTrees(int numThreads) {
+  // A piece of at most this many visits takes one thread a small share of the time that all take.
+  int64_t totalVisits = 0;
+  for (const auto& tree : discardedTrees_) totalVisits += tree->stats.plainWhileNoSearch().visits;
+  const int64_t mostVisitsOfPiece = totalVisits / (PIECES_PER_THREAD * numThreads) + 1;
+
+  const auto fewerVisits = [](const std::unique_ptr<SearchNode>& a, const std::unique_ptr<SearchNode>& b) {
+    return a->stats.plainWhileNoSearch().visits < b->stats.plainWhileNoSearch().visits;
+  };
+  // A heap of the pieces that may be cut, the largest on top; a piece cut up leaves its top node with no children.
+  std::vector<std::unique_ptr<SearchNode>> uncut = std::exchange(discardedTrees_, {});
+  std::vector<std::unique_ptr<SearchNode>> pieces;
+  std::ranges::make_heap(uncut, fewerVisits);
+  while (!uncut.empty() && uncut.front()->stats.plainWhileNoSearch().visits > mostVisitsOfPiece) {
+    std::ranges::pop_heap(uncut, fewerVisits);
+    std::unique_ptr<SearchNode> top = std::move(uncut.back());
+    uncut.pop_back();
+    for (std::unique_ptr<SearchNode>& child : top->children) {
+      child->parent = nullptr;
+      uncut.push_back(std::move(child));
+      std::ranges::push_heap(uncut, fewerVisits);
+    }
+    top->children.clear();
+    pieces.push_back(std::move(top));
+  }
+  std::ranges::move(uncut, std::back_inserter(pieces));
+  return pieces;
 }
 
 void SearchCore::noteNewRootPosition() {
@@ -119,7 +155,7 @@ void SearchCore::keepOnlySubtreeOf(Loc move) {
       static_cast<double>(child->stats.plainWhileNoSearch().visits) * effectiveSearchTimeCarriedOver /
       static_cast<double>(rootNode->stats.plainWhileNoSearch().visits) * searchParams.treeReuseCarryOverTimeFactor;
   removeSubtreeValueBias(*rootNode);
-  rootNode = std::move(child);
+  discardTree(std::exchange(rootNode, std::move(child)));
 }
 
 bool SearchCore::isLegalStrict(Loc loc, Player pla) const {

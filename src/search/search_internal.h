@@ -134,6 +134,8 @@ class SearchCore final : public Search {
   // The effective sample sizes for which confidence bounds are tabulated.
   static constexpr int MIN_LCB_SAMPLE_SIZE = 3;
   static constexpr int MAX_LCB_SAMPLE_SIZE = 514;
+  // Into how many pieces a discarded tree is cut for each thread that frees it, so that they end at about one time.
+  static constexpr int PIECES_PER_THREAD = 8;
 
   class Run;
 
@@ -157,6 +159,11 @@ class SearchCore final : public Search {
   double getRootTurnNumber() const;
   void noteNewRootPosition();
   void keepOnlySubtreeOf(Loc move);
+  // Freeing a large tree on one thread would take a few percent of a short search on many, so a tree that the search
+  // lets go is kept until the threads of the next search free it together. A search on one thread frees it at once.
+  void discardTree(std::unique_ptr<SearchNode> tree);
+  // The discarded trees, cut into pieces for that many threads to free.
+  std::vector<std::unique_ptr<SearchNode>> takeDiscardedTrees(int numThreads);
 
   friend struct SearchCoreAccess;
 
@@ -268,6 +275,7 @@ class SearchCore final : public Search {
   std::vector<int> avoidMoveUntilByLocBlack_;
   std::vector<int> avoidMoveUntilByLocWhite_;
   std::unique_ptr<SubtreeValueBiasTable> subtreeValueBiasTable_;  // made by the first search that uses the bias
+  std::vector<std::unique_ptr<SearchNode>> discardedTrees_;
 
   // Set when a search begins.
   uint64_t numSearchesBegun_ = 0;

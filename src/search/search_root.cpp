@@ -26,6 +26,7 @@ bool hasKeptPassing(const std::vector<Move>& moves, Player pla) {
 
 void SearchCore::beginSearch(bool pondering) {
   prepareRoot(pondering);
+  discardedTrees_.clear();
   if (usesValueBias()) subtreeValueBiasTable_->clearUnusedSynchronous();
 }
 
