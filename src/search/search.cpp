@@ -26,39 +26,56 @@ void SearchCore::clearSearch() {
   discardTree(std::move(rootNode));
 }
 
-void SearchCore::discardTree(std::unique_ptr<SearchNode> tree) {
+void SearchCore::discardTree(std::unique_ptr<SearchNode> tree, bool withdrawsValueBias) {
   if (!tree) return;
-  if (searchParams.numSearchThreads <= 1) return tree.reset();
-  discardedTrees_.push_back(std::move(tree));
+  if (searchParams.numSearchThreads <= 1) {
+    if (withdrawsValueBias) removeSubtreeValueBias(*tree);
+    return tree.reset();
+  }
+  discardedTrees_.push_back({std::move(tree), withdrawsValueBias && usesValueBias()});
 }
 
-std::vector<std::unique_ptr<SearchNode>> SearchCore::takeDiscardedTrees(int numThreads) {
+std::vector<SearchCore::DiscardedTree> SearchCore::takeDiscardedTrees(int numThreads) {
   // A piece of at most this many visits takes one thread a small share of the time that all take.
   int64_t totalVisits = 0;
-  for (const auto& tree : discardedTrees_) totalVisits += tree->stats.plainWhileNoSearch().visits;
+  for (const DiscardedTree& tree : discardedTrees_) totalVisits += tree.top->stats.plainWhileNoSearch().visits;
   const int64_t mostVisitsOfPiece = totalVisits / (PIECES_PER_THREAD * numThreads) + 1;
 
-  const auto fewerVisits = [](const std::unique_ptr<SearchNode>& a, const std::unique_ptr<SearchNode>& b) {
-    return a->stats.plainWhileNoSearch().visits < b->stats.plainWhileNoSearch().visits;
+  const auto fewerVisits = [](const DiscardedTree& a, const DiscardedTree& b) {
+    return a.top->stats.plainWhileNoSearch().visits < b.top->stats.plainWhileNoSearch().visits;
   };
   // A heap of the pieces that may be cut, the largest on top; a piece cut up leaves its top node with no children.
-  std::vector<std::unique_ptr<SearchNode>> uncut = std::exchange(discardedTrees_, {});
-  std::vector<std::unique_ptr<SearchNode>> pieces;
+  std::vector<DiscardedTree> uncut = std::exchange(discardedTrees_, {});
+  std::vector<DiscardedTree> pieces;
   std::ranges::make_heap(uncut, fewerVisits);
-  while (!uncut.empty() && uncut.front()->stats.plainWhileNoSearch().visits > mostVisitsOfPiece) {
+  while (!uncut.empty() && uncut.front().top->stats.plainWhileNoSearch().visits > mostVisitsOfPiece) {
     std::ranges::pop_heap(uncut, fewerVisits);
-    std::unique_ptr<SearchNode> top = std::move(uncut.back());
+    DiscardedTree cut = std::move(uncut.back());
     uncut.pop_back();
-    for (std::unique_ptr<SearchNode>& child : top->children) {
+    for (std::unique_ptr<SearchNode>& child : cut.top->children) {
       child->parent = nullptr;
-      uncut.push_back(std::move(child));
+      uncut.push_back({std::move(child), cut.withdrawsValueBias});
       std::ranges::push_heap(uncut, fewerVisits);
     }
-    top->children.clear();
-    pieces.push_back(std::move(top));
+    cut.top->children.clear();
+    pieces.push_back(std::move(cut));
   }
   std::ranges::move(uncut, std::back_inserter(pieces));
   return pieces;
+}
+
+void SearchCore::freeDiscardedPiece(DiscardedTree piece) const {
+  if (piece.withdrawsValueBias) {
+    // Other threads withdraw the rest of the tree from the same entries meanwhile.
+    forEachNodeBottomUp(*piece.top, [share = searchParams.subtreeValueBiasFreeProp](const SearchNode& node) {
+      if (!node.subtreeValueBiasTableEntry) return;
+      SubtreeValueBiasEntry& entry = *node.subtreeValueBiasTableEntry;
+      const std::lock_guard lock(entry.entryLock);
+      entry.deltaUtilitySum -= node.lastSubtreeValueBiasDeltaSum * share;
+      entry.weightSum -= node.lastSubtreeValueBiasWeight * share;
+    });
+  }
+  piece.top.reset();
 }
 
 void SearchCore::noteNewRootPosition() {
@@ -154,8 +171,7 @@ void SearchCore::keepOnlySubtreeOf(Loc move) {
   effectiveSearchTimeCarriedOver =
       static_cast<double>(child->stats.plainWhileNoSearch().visits) * effectiveSearchTimeCarriedOver /
       static_cast<double>(rootNode->stats.plainWhileNoSearch().visits) * searchParams.treeReuseCarryOverTimeFactor;
-  removeSubtreeValueBias(*rootNode);
-  discardTree(std::exchange(rootNode, std::move(child)));
+  discardTree(std::exchange(rootNode, std::move(child)), /*withdrawsValueBias=*/true);
 }
 
 bool SearchCore::isLegalStrict(Loc loc, Player pla) const {

@@ -161,9 +161,16 @@ class SearchCore final : public Search {
   void keepOnlySubtreeOf(Loc move);
   // Freeing a large tree on one thread would take a few percent of a short search on many, so a tree that the search
   // lets go is kept until the threads of the next search free it together. A search on one thread frees it at once.
-  void discardTree(std::unique_ptr<SearchNode> tree);
-  // The discarded trees, cut into pieces for that many threads to free.
-  std::vector<std::unique_ptr<SearchNode>> takeDiscardedTrees(int numThreads);
+  // So is withdrawing what the nodes of a tree contributed to the value bias, when other nodes are kept.
+  struct DiscardedTree {
+    std::unique_ptr<SearchNode> top;
+    bool withdrawsValueBias;
+  };
+  void discardTree(std::unique_ptr<SearchNode> tree, bool withdrawsValueBias = false);
+  // The discarded trees, cut into pieces for that many threads to free. Each piece is then freed on its own, and all
+  // before the search's first playout.
+  std::vector<DiscardedTree> takeDiscardedTrees(int numThreads);
+  void freeDiscardedPiece(DiscardedTree piece) const;
 
   friend struct SearchCoreAccess;
 
@@ -275,7 +282,7 @@ class SearchCore final : public Search {
   std::vector<int> avoidMoveUntilByLocBlack_;
   std::vector<int> avoidMoveUntilByLocWhite_;
   std::unique_ptr<SubtreeValueBiasTable> subtreeValueBiasTable_;  // made by the first search that uses the bias
-  std::vector<std::unique_ptr<SearchNode>> discardedTrees_;
+  std::vector<DiscardedTree> discardedTrees_;
 
   // Set when a search begins.
   uint64_t numSearchesBegun_ = 0;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "core/errors.h"
 #include "core/fancy_math.h"
@@ -26,7 +27,7 @@ bool hasKeptPassing(const std::vector<Move>& moves, Player pla) {
 
 void SearchCore::beginSearch(bool pondering) {
   prepareRoot(pondering);
-  discardedTrees_.clear();
+  for (DiscardedTree& tree : std::exchange(discardedTrees_, {})) freeDiscardedPiece(std::move(tree));
   if (usesValueBias()) subtreeValueBiasTable_->clearUnusedSynchronous();
 }
 

@@ -83,7 +83,8 @@ class SearchCore::Run {
   void runThread(int threadIdx) {
     try {
       // The discarded trees hold value-bias entries, which are dropped only once no node holds them.
-      shareOut(discardedPieces_.size(), piecesFreed_, [this](size_t pieceIdx) { discardedPieces_[pieceIdx].reset(); });
+      shareOut(discardedPieces_.size(), piecesFreed_,
+               [this](size_t pieceIdx) { search_.freeDiscardedPiece(std::move(discardedPieces_[pieceIdx])); });
       dropUnusedValueBiasEntries();
       searchThreadLoop(threadIdx);
     } catch (...) {
@@ -170,7 +171,7 @@ class SearchCore::Run {
   int64_t maxPlayouts_;                // under both the playout limit and the visit limit
   double maxTime_;
 
-  std::vector<std::unique_ptr<SearchNode>> discardedPieces_;
+  std::vector<DiscardedTree> discardedPieces_;
   SharedWork piecesFreed_;
   SharedWork shardsCleared_;
   // Every playout adds to the count, so it has a cache line of its own, apart from what the threads only read.
