@@ -24,3 +24,7 @@
 // A function that takes the capabilities and returns holding them, or that releases them.
 #define ACQUIRE(...) THREAD_ANNOTATION(acquire_capability(__VA_ARGS__))
 #define RELEASE(...) THREAD_ANNOTATION(release_capability(__VA_ARGS__))
+
+// A function whose body the analysis does not check, because it cannot follow what the function does with its locks.
+// Say beside it what the analysis would miss, and what checks it instead.
+#define NO_THREAD_SAFETY_ANALYSIS THREAD_ANNOTATION(no_thread_safety_analysis)

@@ -52,12 +52,12 @@ std::vector<SearchCore::DiscardedTree> SearchCore::takeDiscardedTrees(int numThr
     std::ranges::pop_heap(uncut, fewerVisits);
     DiscardedTree cut = std::move(uncut.back());
     uncut.pop_back();
-    for (std::unique_ptr<SearchNode>& child : cut.top->children) {
+    for (std::unique_ptr<SearchNode>& child : cut.top->childrenWhileNoSearch()) {
       child->parent = nullptr;
       uncut.push_back({std::move(child), cut.withdrawsValueBias});
       std::ranges::push_heap(uncut, fewerVisits);
     }
-    cut.top->children.clear();
+    cut.top->childrenWhileNoSearch().clear();
     pieces.push_back(std::move(cut));
   }
   std::ranges::move(uncut, std::back_inserter(pieces));
@@ -161,9 +161,9 @@ bool SearchCore::makeMove(Loc loc, Player pla, bool preventEncore) {
 }
 
 void SearchCore::keepOnlySubtreeOf(Loc move) {
-  auto& children = rootNode->children;
+  auto& children = rootNode->childrenWhileNoSearch();
   const auto slot = std::ranges::find(children, move, &SearchNode::prevMoveLoc);
-  if (slot == children.end() || !(*slot)->nnOutput) return clearSearch();
+  if (slot == children.end() || !(*slot)->nnOutputWhileNoSearch()) return clearSearch();
 
   std::unique_ptr<SearchNode> child = std::move(*slot);
   children.erase(slot);
@@ -201,8 +201,8 @@ Player SearchCore::getPlayoutDoublingAdvantagePla() const {
 }
 
 std::shared_ptr<const NNOutput> SearchCore::getNNOutput(const SearchNode& node) const {
-  const auto lock = lockNode(node);
-  return node.nnOutput;
+  const NodeLock lock(mutexPool_, node);
+  return node.nnOutput(lock);
 }
 
 std::shared_ptr<const NNOutput> SearchCore::getRootNNOutput() const {
@@ -216,10 +216,10 @@ std::optional<NNPolicy> SearchCore::getRootRawPolicy() const {
 }
 
 std::vector<ChildSummary> SearchCore::getChildren(const SearchNode& node) const {
-  const auto lock = lockNode(node);
+  const NodeLock lock(mutexPool_, node);
   std::vector<ChildSummary> children;
-  children.reserve(node.children.size());
-  for (const auto& child : node.children) {
+  children.reserve(node.children(lock).size());
+  for (const auto& child : node.children(lock)) {
     children.push_back({.move = child->prevMoveLoc, .visits = child->stats.visits(), .node = child.get()});
   }
   return children;

@@ -37,12 +37,13 @@ struct OwnershipStep {
   size_t nextChild = 0;
 };
 
-// The children together get their share by weight, and divide it by squared weight. The node's mutex is held.
-OwnershipStep divideOwnership(const SearchNode& node, double ownWeight, double desiredProp, double minWeight) {
-  OwnershipStep step{.output = node.nnOutput, .desiredProp = desiredProp};
+// The children together get their share by weight, and divide it by squared weight.
+OwnershipStep divideOwnership(const SearchNode& node, const NodeLock& held, double ownWeight, double desiredProp,
+                              double minWeight) REQUIRES(node.mutex) {
+  OwnershipStep step{.output = node.nnOutput(held), .desiredProp = desiredProp};
   double weightSum = 0.0;
   double weightSqSum = 0.0;
-  for (const auto& child : node.children) {
+  for (const auto& child : node.children(held)) {
     const double weight = child->stats.snapshot().weightSum;
     if (weight < minWeight || weight <= 0) continue;
     weightSum += weight;
@@ -65,12 +66,12 @@ std::vector<AnalysisData> Search::getAnalysisData(int minMovesToTryToGet, bool i
 
 std::vector<AnalysisData> SearchCore::getAnalysisData(const SearchNode& node, int minMovesToTryToGet,
                                                       bool includeWeightFactors, int maxPVDepth) const {
-  auto lock = lockNode(node);
-  const auto selections = getPlaySelectionValuesAlreadyLocked(node, {.alwaysComputeLcb = true});
+  NodeLock lock(mutexPool_, node);
+  const auto selections = getPlaySelectionValuesAlreadyLocked(node, lock, {.alwaysComputeLcb = true});
   if (selections.empty()) return {};
   std::vector<SearchChildStats> children;
-  snapshotChildren(node, children);
-  const std::shared_ptr<const NNOutput> output = node.nnOutput;
+  snapshotChildren(node, lock, children);
+  const std::shared_ptr<const NNOutput> output = node.nnOutput(lock);
   lock.unlock();
 
   const AnalysisData untried = getUntriedMoveData(node, *output, getPolicyProbMassVisited(children));
@@ -170,10 +171,11 @@ std::vector<double> SearchCore::getAverageTreeOwnership(double ownershipMinWeigh
   std::vector<OwnershipStep> path;
   // A node without ownership, such as a finished game, leaves its share to its parent.
   const auto enter = [&](const SearchNode& next, double desiredProp) {
-    const auto lock = lockNode(next);
-    if (!next.nnOutput || !next.nnOutput->whiteOwnerMap) return;
+    const NodeLock lock(mutexPool_, next);
+    const std::shared_ptr<const NNOutput>& output = next.nnOutput(lock);
+    if (!output || !output->whiteOwnerMap) return;
     if (!path.empty()) path.back().doneProp += desiredProp;
-    path.push_back(divideOwnership(next, getUncertaintyWeight(*next.nnOutput), desiredProp, ownershipMinWeight));
+    path.push_back(divideOwnership(next, lock, getUncertaintyWeight(*output), desiredProp, ownershipMinWeight));
   };
 
   if (const SearchNode* top = node ? node : rootNode.get()) enter(*top, 1.0);

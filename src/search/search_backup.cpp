@@ -119,16 +119,15 @@ double getValueBias(SearchNode& node, const SearchParams& params,
 
 }  // namespace
 
-// The node's mutex is held.
-void SearchCore::addCurrentNNOutputAsLeafValue(SearchNode& node) const {
+void SearchCore::addCurrentNNOutputAsLeafValue(SearchNode& node, const NodeLock& held) const {
   const double utility = node.ownValue.utility + getValueBias(node, searchParams);
-  node.stats.addLeafValue(LeafValue::of(*node.nnOutput), utility, node.ownValue.weight);
+  node.stats.addLeafValue(LeafValue::of(*node.nnOutput(held)), utility, node.ownValue.weight);
 }
 
 void SearchCore::recomputeNodeStats(SearchNode& node, NodeView& view, std::vector<SearchChildStats>& statsBuf,
                                     bool endsPlayout) const {
-  auto nodeLock = lockNode(node);
-  view.take(node);
+  NodeLock nodeLock(mutexPool_, node);
+  view.take(node, nodeLock);
   nodeLock.unlock();
   backUpFromView(node, view, statsBuf, endsPlayout);
 }
@@ -168,8 +167,8 @@ void SearchCore::backUpFromView(SearchNode& node, NodeView& view, std::vector<Se
 bool SearchCore::backUpOnce(SearchNode& node, NodeView& view, std::vector<SearchChildStats>& statsBuf,
                             bool addsVisit) const {
   if (node.numChildrenMade.load(std::memory_order_acquire) > view.children.size()) {
-    const auto nodeLock = lockNode(node);
-    view.takeNewChildren(node);
+    const NodeLock nodeLock(mutexPool_, node);
+    view.takeNewChildren(node, nodeLock);
   }
   readChildStats(view.children, node, *view.output, statsBuf);
   const SearchNode::OwnValue own = view.own;
@@ -215,8 +214,8 @@ void SearchCore::recursivelyRecomputeStats() {
   NodeView view;
   std::vector<SearchChildStats> statsBuf;
   forEachNodeBottomUp(*rootNode, [&](SearchNode& node) {
-    if (!node.children.empty()) {
-      node.ownValue = getOwnValue(*node.nnOutput);
+    if (!node.childrenWhileNoSearch().empty()) {
+      node.ownValue = getOwnValue(*node.nnOutputWhileNoSearch());
       recomputeNodeStats(node, view, statsBuf, /*endsPlayout=*/false);
     } else if (NodeStats& stats = node.stats.plainWhileNoSearch(); stats.weightSum > 0) {
       const double resultUtilitySum =

@@ -88,18 +88,18 @@ std::vector<PlaySelectionValue> Search::getPlaySelectionValues(double scaleMaxTo
 
 std::vector<PlaySelectionValue> SearchCore::getPlaySelectionValues(const SearchNode& node, double scaleMaxToAtLeast,
                                                                    bool allowDirectPolicyMoves) const {
-  const auto lock = lockNode(node);
+  const NodeLock lock(mutexPool_, node);
   return getPlaySelectionValuesAlreadyLocked(
-      node, {.scaleMaxToAtLeast = scaleMaxToAtLeast, .allowDirectPolicyMoves = allowDirectPolicyMoves});
+      node, lock, {.scaleMaxToAtLeast = scaleMaxToAtLeast, .allowDirectPolicyMoves = allowDirectPolicyMoves});
 }
 
 std::vector<PlaySelectionValue> SearchCore::getPlaySelectionValuesAlreadyLocked(
-    const SearchNode& node, const PlaySelectionOptions& options) const {
+    const SearchNode& node, const NodeLock& held, const PlaySelectionOptions& options) const {
   std::vector<PlaySelectionValue> selections;
-  if (!node.children.empty()) {
-    selections = getChildSelectionValues(node, options.alwaysComputeLcb);
-  } else if (options.allowDirectPolicyMoves && isRoot(node) && node.nnOutput) {
-    selections = getDirectPolicyMoves();
+  if (!node.children(held).empty()) {
+    selections = getChildSelectionValues(node, held, options.alwaysComputeLcb);
+  } else if (options.allowDirectPolicyMoves && isRoot(node) && node.nnOutput(held)) {
+    selections = getDirectPolicyMoves(node, held);
   }
 
   double maxValue = 0.0;
@@ -112,31 +112,31 @@ std::vector<PlaySelectionValue> SearchCore::getPlaySelectionValuesAlreadyLocked(
   return selections;
 }
 
-std::vector<PlaySelectionValue> SearchCore::getChildSelectionValues(const SearchNode& node,
+std::vector<PlaySelectionValue> SearchCore::getChildSelectionValues(const SearchNode& node, const NodeLock& held,
                                                                     bool alwaysComputeLcb) const {
   std::vector<SearchChildStats> children;
-  snapshotChildren(node, children);
-  const bool suppressPass = shouldSuppressPass(node, children);
+  snapshotChildren(node, held, children);
+  const bool suppressPass = shouldSuppressPass(node, held, children);
 
   std::vector<PlaySelectionValue> selections(children.size());
   for (size_t i = 0; i < children.size(); i++) {
-    selections[i] = {.move = children[i].prevMoveLoc, .child = node.children[i].get()};
+    selections[i] = {.move = children[i].prevMoveLoc, .child = node.children(held)[i].get()};
     if (suppressPass && selections[i].move == Board::PASS_LOC) continue;
     selections[i].value = children[i].stats.weightSum;
     selections[i].visits = children[i].stats.visits;
   }
 
   const auto heaviest = std::ranges::max_element(selections, {}, &PlaySelectionValue::value);
-  if (isRoot(node)) discountExploration(children, heaviest - selections.begin(), selections);
+  if (isRoot(node)) discountExploration(node, held, children, heaviest - selections.begin(), selections);
   if (alwaysComputeLcb || searchParams.useLcbForSelection) {
-    for (size_t i = 0; i < children.size(); i++) computeLcb(node, children[i], selections[i]);
+    for (size_t i = 0; i < children.size(); i++) computeLcb(node, held, children[i], selections[i]);
   }
   if (searchParams.useLcbForSelection) favourBestLcb(selections, heaviest->value, searchParams);
   return selections;
 }
 
-std::vector<PlaySelectionValue> SearchCore::getDirectPolicyMoves() const {
-  const NNPolicy& policy = rootNode->nnOutput->getPolicyProbsMaybeNoised();
+std::vector<PlaySelectionValue> SearchCore::getDirectPolicyMoves(const SearchNode& root, const NodeLock& held) const {
+  const NNPolicy& policy = root.nnOutput(held)->getPolicyProbsMaybeNoised();
   std::vector<PlaySelectionValue> selections;
   for (int idx = 0; idx < std::ssize(policy.values()); idx++) {
     const PlaySelectionValue selection{.move = policy.moveAtIndex(idx), .value = policy.values()[idx]};
@@ -152,25 +152,27 @@ std::vector<PlaySelectionValue> SearchCore::getDirectPolicyMoves() const {
 }
 
 // Under territory scoring the dame are worth nothing, but human opponents expect them to be filled.
-bool SearchCore::shouldSuppressPass(const SearchNode& node, std::span<const SearchChildStats> children) const {
+bool SearchCore::shouldSuppressPass(const SearchNode& node, const NodeLock& held,
+                                    std::span<const SearchChildStats> children) const {
   if (!searchParams.fillDameBeforePass || !isRoot(node) || rootHistory.rules.scoringRule != ScoringRule::TERRITORY ||
-      rootHistory.encorePhase != 0 || !node.nnOutput->whiteOwnerMap) {
+      rootHistory.encorePhase != 0 || !node.nnOutput(held)->whiteOwnerMap) {
     return false;
   }
   const NodeStats parent = node.stats.snapshot();
   if (parent.weightSum <= 1e-10) return false;
+  const auto& whiteOwnerMap = *node.nnOutput(held)->whiteOwnerMap;
   return std::ranges::any_of(children, [&](const SearchChildStats& child) {
-    return child.prevMoveLoc != Board::PASS_LOC &&
-           !isHopeless(child.prevMoveLoc, rootPla, rootBoard, *node.nnOutput->whiteOwnerMap) &&
+    return child.prevMoveLoc != Board::PASS_LOC && !isHopeless(child.prevMoveLoc, rootPla, rootBoard, whiteOwnerMap) &&
            isWellSearched(child.stats, parent) && losesLittle(child.stats, parent, rootPla);
   });
 }
 
 // Takes from the root's other children the weight that, in hindsight, they were not due: each keeps the weight at
 // which its selection value comes down to the best child's, and an illegal move none.
-void SearchCore::discountExploration(std::span<const SearchChildStats> children, size_t bestIdx,
+void SearchCore::discountExploration(const SearchNode& root, const NodeLock& held,
+                                     std::span<const SearchChildStats> children, size_t bestIdx,
                                      std::span<PlaySelectionValue> selections) const {
-  const SelectionContext context = makeSelectionContext(*rootNode, *rootNode->nnOutput, children, 1.0);
+  const SelectionContext context = makeSelectionContext(root, *root.nnOutput(held), children, 1.0);
   const double bestSelectionValue = getExploreSelectionValueOfChild(context, children[bestIdx], nullptr);
   for (size_t i = 0; i < children.size(); i++) {
     const SearchChildStats& child = children[i];
@@ -185,7 +187,7 @@ void SearchCore::discountExploration(std::span<const SearchChildStats> children,
   }
 }
 
-void SearchCore::computeLcb(const SearchNode& parent, const SearchChildStats& child,
+void SearchCore::computeLcb(const SearchNode& parent, const NodeLock& held, const SearchChildStats& child,
                             PlaySelectionValue& selection) const {
   const NodeStats& stats = child.stats;
   const double sampleSize = stats.weightSqSum > 0 ? stats.effectiveSampleSize() : 0.0;
@@ -198,14 +200,14 @@ void SearchCore::computeLcb(const SearchNode& parent, const SearchChildStats& ch
   const double variance = std::max(stats.utilitySqSum / stats.weightSum - stats.utility() * stats.utility(), 1e-8);
   selection.radius =
       std::sqrt(variance / sampleSize) * normToTApproxTable_[static_cast<int>(tabulatedSize) - MIN_LCB_SAMPLE_SIZE];
-  selection.lcb = getSelfUtilityWithEndingBonus(parent, *parent.nnOutput, child) - selection.radius;
+  selection.lcb = getSelfUtilityWithEndingBonus(parent, *parent.nnOutput(held), child) - selection.radius;
 }
 
 std::optional<PolicySurpriseAndEntropy> SearchCore::getPolicySurpriseAndEntropy() const {
   if (!rootNode) return std::nullopt;
-  auto lock = lockNode(*rootNode);
-  const auto selections = getPlaySelectionValuesAlreadyLocked(*rootNode, {.allowDirectPolicyMoves = true});
-  const std::shared_ptr<const NNOutput> output = rootNode->nnOutput;
+  NodeLock lock(mutexPool_, *rootNode);
+  const auto selections = getPlaySelectionValuesAlreadyLocked(*rootNode, lock, {.allowDirectPolicyMoves = true});
+  const std::shared_ptr<const NNOutput> output = rootNode->nnOutput(lock);
   lock.unlock();
   if (selections.empty()) return std::nullopt;
 

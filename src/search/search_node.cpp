@@ -8,24 +8,33 @@ SearchNode::SearchNode(Player nextPla, Loc prevMoveLoc, SearchNode* parent, uint
 SearchNode::~SearchNode() {
   // Only nodes that have no children left are destroyed.
   SearchNode* node = this;
-  while (!children.empty()) {
-    if (node->children.empty()) {
+  while (!children_.empty()) {
+    Children& children = node->childrenWhileNoSearch();
+    if (children.empty()) {
       node = node->parent;
-      node->children.pop_back();
+      node->childrenWhileNoSearch().pop_back();
     } else {
-      node = node->children.back().get();
+      node = children.back().get();
     }
   }
 }
 
-SearchNode& SearchNode::addChild(Loc move, uint32_t childLockIdx) {
+SearchNode& SearchNode::addChild(const NodeLock& /*held*/, Loc move, uint32_t childLockIdx) {
+  return makeChild(move, childLockIdx);
+}
+
+SearchNode& SearchNode::addChildWhileNoSearch(Loc move, uint32_t childLockIdx) {
+  return makeChild(move, childLockIdx);
+}
+
+SearchNode& SearchNode::makeChild(Loc move, uint32_t childLockIdx) {
   // Most nodes keep few children, so the array grows by a quarter rather than doubling.
-  if (children.size() == children.capacity()) children.reserve(children.size() + children.size() / 4 + 1);
+  if (children_.size() == children_.capacity()) children_.reserve(children_.size() + children_.size() / 4 + 1);
   SearchNode& child =
-      *children.emplace_back(std::make_unique<SearchNode>(opponentOf(nextPla), move, this, childLockIdx));
-  child.policyIdx = static_cast<uint16_t>(nnOutput->policyProbs.indexOfMove(move));
+      *children_.emplace_back(std::make_unique<SearchNode>(opponentOf(nextPla), move, this, childLockIdx));
+  child.policyIdx = static_cast<uint16_t>(nnOutput_->policyProbs.indexOfMove(move));
   setBestNewMove(std::nullopt);
-  numChildrenMade.store(static_cast<uint32_t>(children.size()), std::memory_order_release);
+  numChildrenMade.store(static_cast<uint32_t>(children_.size()), std::memory_order_release);
   return child;
 }
 
@@ -46,7 +55,15 @@ void SearchNode::setBestNewMove(std::optional<NewMove> move) {
   bestNewMove_.store(packed, std::memory_order_release);
 }
 
-void SearchNode::setNNOutput(std::shared_ptr<const NNOutput> output) {
-  nnOutput = std::move(output);
-  publishedNNOutput.store(nnOutput.get(), std::memory_order_release);
+void SearchNode::setNNOutput(const NodeLock& /*held*/, std::shared_ptr<const NNOutput> output) {
+  publishNNOutput(std::move(output));
+}
+
+void SearchNode::setNNOutputWhileNoSearch(std::shared_ptr<const NNOutput> output) {
+  publishNNOutput(std::move(output));
+}
+
+void SearchNode::publishNNOutput(std::shared_ptr<const NNOutput> output) {
+  nnOutput_ = std::move(output);
+  publishedNNOutput.store(nnOutput_.get(), std::memory_order_release);
 }

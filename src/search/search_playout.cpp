@@ -87,42 +87,43 @@ std::shared_ptr<const NNOutput> SearchCore::evaluateRootSymmetries(SearchThread&
 }
 
 // Returns the child to go on to, which then carries the playout's virtual loss, or null once the node has been given a
-// leaf value.
-SearchNode* SearchCore::playoutDescend(SearchThread& thread, SearchNode& node) {
+// leaf value. The analysis cannot follow the lock through the choice, which may let it go.
+SearchNode* SearchCore::playoutDescend(SearchThread& thread, SearchNode& node) NO_THREAD_SAFETY_ANALYSIS {
   if (isTerminal(thread, node)) {
     addTerminalValue(thread.history, node);
     return nullptr;
   }
 
   // A node that the thread's copy shows as it is needs no mutex to be chosen from.
-  std::unique_lock lock(mutexPool_.getMutex(node.lockIdx), std::defer_lock);
+  NodeLock lock(mutexPool_, node, std::defer_lock);
   if (!thread.viewAt(thread.depth()).isCurrent(node, searchNodeAge_)) {
     lock.lock();
     // Other playouts wait for the result rather than repeat the work, and they wait for this node alone.
-    while (!node.nnOutput && node.evaluation.isUnderWay()) {
+    while (!node.nnOutput(lock) && node.evaluation.isUnderWay()) {
       lock.unlock();
       node.evaluation.waitWhileUnderWay();
       lock.lock();
     }
-    if (!node.nnOutput) {
+    if (!node.nnOutput(lock)) {
       evaluateNewNode(thread, node, lock);
       return nullptr;
     }
     // Relaxed: the age is stored under the mutex, which this thread holds.
-    if (node.nodeAge.load(std::memory_order_relaxed) != searchNodeAge_) renewNode(thread, node);
+    if (node.nodeAge.load(std::memory_order_relaxed) != searchNodeAge_) renewNode(thread, node, lock);
   }
   const Choice choice = chooseLegalMove(thread, node, lock);
   if (choice.move != Board::NULL_LOC) return &enterChild(thread, node, choice, lock);
-  addCurrentNNOutputAsLeafValue(node);
+  addCurrentNNOutputAsLeafValue(node, lock);
   return nullptr;
 }
 
 // The node's first evaluation, which ends the playout. The mutex is released while the network runs, since unrelated
-// nodes share it; a thread alone keeps it, as nobody else wants it.
-void SearchCore::evaluateNewNode(SearchThread& thread, SearchNode& node, std::unique_lock<std::mutex>& nodeLock) const {
+// nodes share it; a thread alone keeps it, as nobody else wants it. The analysis cannot follow the lock that it lets go.
+void SearchCore::evaluateNewNode(SearchThread& thread, SearchNode& node,
+                                 NodeLock& nodeLock) const NO_THREAD_SAFETY_ANALYSIS {
   if (searchParams.numSearchThreads == 1) {
-    initNodeNNOutput(thread, node, /*skipCache=*/false);
-    addCurrentNNOutputAsLeafValue(node);
+    initNodeNNOutput(thread, node, nodeLock, /*skipCache=*/false);
+    addCurrentNNOutputAsLeafValue(node, nodeLock);
     return;
   }
   node.evaluation.begin();
@@ -139,15 +140,15 @@ void SearchCore::evaluateNewNode(SearchThread& thread, SearchNode& node, std::un
     throw;
   }
   nodeLock.lock();
-  adoptNNOutput(thread, node, std::move(output));
-  addCurrentNNOutputAsLeafValue(node);
+  adoptNNOutput(thread, node, nodeLock, std::move(output));
+  addCurrentNNOutputAsLeafValue(node, nodeLock);
   node.evaluation.end();
   nodeLock.unlock();
   node.evaluation.notifyWaiters();
 }
 
-void SearchCore::initNodeNNOutput(SearchThread& thread, SearchNode& node, bool skipCache) const {
-  adoptNNOutput(thread, node, evaluate(thread, node, skipCache));
+void SearchCore::initNodeNNOutput(SearchThread& thread, SearchNode& node, const NodeLock& held, bool skipCache) const {
+  adoptNNOutput(thread, node, held, evaluate(thread, node, skipCache));
 }
 
 std::shared_ptr<const NNOutput> SearchCore::evaluate(SearchThread& thread, const SearchNode& node,
@@ -160,57 +161,60 @@ std::shared_ptr<const NNOutput> SearchCore::evaluate(SearchThread& thread, const
 }
 
 // The first visit of this search to a node that an earlier one evaluated, perhaps not as a root.
-void SearchCore::renewNode(SearchThread& thread, SearchNode& node) const {
+void SearchCore::renewNode(SearchThread& thread, SearchNode& node, const NodeLock& held) const {
   const bool needsRootEvaluation =
-      isRoot(node) && (!node.nnOutput->whiteOwnerMap || searchParams.rootNumSymmetriesToSample > 1 ||
+      isRoot(node) && (!node.nnOutput(held)->whiteOwnerMap || searchParams.rootNumSymmetriesToSample > 1 ||
                        (searchParams.conservativePass && thread.history.passWouldEndGame(thread.board, thread.pla)));
   if (needsRootEvaluation) {
-    initNodeNNOutput(thread, node, /*skipCache=*/false);
+    initNodeNNOutput(thread, node, held, /*skipCache=*/false);
   } else {
-    adoptNNOutput(thread, node, node.nnOutput);
+    adoptNNOutput(thread, node, held, node.nnOutput(held));
   }
 }
 
-void SearchCore::adoptNNOutput(SearchThread& thread, SearchNode& node, std::shared_ptr<const NNOutput> output) const {
+void SearchCore::adoptNNOutput(SearchThread& thread, SearchNode& node, const NodeLock& held,
+                               std::shared_ptr<const NNOutput> output) const {
   if (isRoot(node)) maybeRecomputeExistingNNOutput(thread.rand, output);
   node.ownValue = getOwnValue(*output);
-  node.setNNOutput(std::move(output));
+  node.setNNOutput(held, std::move(output));
   node.setBestNewMove(std::nullopt);
   node.nodeAge.store(searchNodeAge_, std::memory_order_release);
 }
 
-// A policy offers an illegal move only if it belongs to another position with the same cache key.
+// A policy offers an illegal move only if it belongs to another position with the same cache key. The analysis cannot
+// follow a lock that the choice may let go; the witness still keeps what the node's mutex guards from code without it.
 SearchCore::Choice SearchCore::chooseLegalMove(SearchThread& thread, SearchNode& node,
-                                               std::unique_lock<std::mutex>& nodeLock) const {
+                                               NodeLock& nodeLock) const NO_THREAD_SAFETY_ANALYSIS {
   const auto isIllegal = [&thread](Choice choice) {
     return choice.move != Board::NULL_LOC && !thread.history.isLegal(thread.board, choice.move, thread.pla);
   };
   Choice choice = selectBestChildToDescend(thread, node, nodeLock);
   if (!isIllegal(choice)) return choice;
 
-  if (!nodeLock.owns_lock()) nodeLock.lock();
-  initNodeNNOutput(thread, node, /*skipCache=*/true);
+  if (!nodeLock.isHeld()) nodeLock.lock();
+  initNodeNNOutput(thread, node, nodeLock, /*skipCache=*/true);
   thread.logger.write("WARNING: Chosen move not legal so regenerated nn output, nnhash=" +
-                      node.nnOutput->nnHash.toString());
+                      node.nnOutput(nodeLock)->nnHash.toString());
   choice = selectBestChildToDescend(thread, node, nodeLock);
   if (!isIllegal(choice)) return choice;
   // No move: the node's own value ends the playout, under the mutex.
-  if (!nodeLock.owns_lock()) nodeLock.lock();
+  if (!nodeLock.isHeld()) nodeLock.lock();
   return Choice{};
 }
 
+// As chooseLegalMove, which leaves the lock held or not.
 SearchNode& SearchCore::enterChild(SearchThread& thread, SearchNode& node, Choice choice,
-                                   std::unique_lock<std::mutex>& nodeLock) {
+                                   NodeLock& nodeLock) NO_THREAD_SAFETY_ANALYSIS {
   if (!choice.child) {
     const uint32_t lockIdx = thread.rand.nextUInt(mutexPool_.getNumMutexes());
-    choice.child = &node.addChild(choice.move, lockIdx);
-    thread.viewAt(thread.depth()).takeNewChildren(node);
+    choice.child = &node.addChild(nodeLock, choice.move, lockIdx);
+    thread.viewAt(thread.depth()).takeNewChildren(node, nodeLock);
   }
   SearchNode& child = *choice.child;
   // Only the first playout to enter a child looks its entry up, under the mutex; later ones see the flag.
   if (usesValueBias() && node.prevMoveLoc != Board::NULL_LOC &&
       !child.hasSubtreeValueBiasTableEntry.load(std::memory_order_acquire)) {
-    if (!nodeLock.owns_lock()) nodeLock.lock();
+    if (!nodeLock.isHeld()) nodeLock.lock();
     if (!child.subtreeValueBiasTableEntry) {
       child.subtreeValueBiasTableEntry =
           subtreeValueBiasTable_->get(thread.pla, node.prevMoveLoc, choice.move, thread.board);

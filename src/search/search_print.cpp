@@ -88,15 +88,16 @@ void SearchCore::printPVForMove(std::ostream& out, const SearchNode* start, Loc 
 
 void SearchCore::printRootEndingScoreValueBonus(std::ostream& out) const {
   if (!rootNode) return;
-  const auto lock = lockNode(*rootNode);
-  if (rootNode->children.empty() || !rootNode->nnOutput->whiteOwnerMap) return;
+  const NodeLock lock(mutexPool_, *rootNode);
+  if (rootNode->children(lock).empty() || !rootNode->nnOutput(lock)->whiteOwnerMap) return;
   std::vector<SearchChildStats> children;
-  snapshotChildren(*rootNode, children);
-  const AnalysisData untried = getUntriedMoveData(*rootNode, *rootNode->nnOutput, getPolicyProbMassVisited(children));
+  snapshotChildren(*rootNode, lock, children);
+  const AnalysisData untried =
+      getUntriedMoveData(*rootNode, *rootNode->nnOutput(lock), getPolicyProbMassVisited(children));
 
   for (const SearchChildStats& child : children) {
     const bool hasWeight = child.stats.weightSum > 0;
-    const double bonus = getEndingWhiteScoreBonus(*rootNode, *rootNode->nnOutput, child.prevMoveLoc);
+    const double bonus = getEndingWhiteScoreBonus(*rootNode, *rootNode->nnOutput(lock), child.prevMoveLoc);
     const double utility = hasWeight ? child.stats.utility() : untried.utility;
     const double gain = hasWeight ? getScoreUtilityDiff(child.stats, bonus) : 0.0;
     out << Location::toString(child.prevMoveLoc, rootBoard)

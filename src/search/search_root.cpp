@@ -105,15 +105,15 @@ void SearchCore::computeNormToTApproxTable() {
 void SearchCore::pruneKeptRoot() {
   SearchNode& root = *rootNode;
   const auto isRefused = [this](const auto& child) { return !isAllowedRootMove(child->prevMoveLoc); };
-  for (const auto& child : root.children) {
+  for (const auto& child : root.childrenWhileNoSearch()) {
     if (isRefused(child)) removeSubtreeValueBias(*child);
   }
   if (root.removeChildrenIf(isRefused) == 0) return;
 
   int64_t& visits = root.stats.plainWhileNoSearch().visits;
   visits = 1;
-  for (const auto& child : root.children) visits += child->stats.plainWhileNoSearch().visits;
-  root.ownValue = getOwnValue(*root.nnOutput);
+  for (const auto& child : root.childrenWhileNoSearch()) visits += child->stats.plainWhileNoSearch().visits;
+  root.ownValue = getOwnValue(*root.nnOutputWhileNoSearch());
   NodeView view;
   std::vector<SearchChildStats> statsBuf;
   recomputeNodeStats(root, view, statsBuf, /*endsPlayout=*/false);

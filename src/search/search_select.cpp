@@ -21,9 +21,10 @@ AntiMirror::Position positionOf(const SearchThread& thread, const NNOutput& outp
 }
 
 // The first child with this move beyond the first `from`.
-SearchNode* findChild(const SearchNode& node, Loc move, size_t from) {
-  for (size_t i = from; i < node.children.size(); i++) {
-    if (node.children[i]->prevMoveLoc == move) return node.children[i].get();
+SearchNode* findChild(const SearchNode& node, const NodeLock& held, Loc move, size_t from) REQUIRES(node.mutex) {
+  const SearchNode::Children& children = node.children(held);
+  for (size_t i = from; i < children.size(); i++) {
+    if (children[i]->prevMoveLoc == move) return children[i].get();
   }
   return nullptr;
 }
@@ -51,20 +52,21 @@ double getUtilityStdevFactor(const NodeStats& stats, const SearchParams& params)
 // of the node, which must be current; with it the copy is brought up to date, and the mutex is released while the
 // children are compared. Either way another thread may meanwhile have made the new move's child, which is then the
 // choice. The mutex is held on return unless the choice is a child that was listed: that needs no lock to be entered.
+// The analysis cannot follow a lock that is held on entry on some paths only; the witness is still needed.
 SearchCore::Choice SearchCore::selectBestChildToDescend(SearchThread& thread, SearchNode& node,
-                                                        std::unique_lock<std::mutex>& nodeLock) const {
+                                                        NodeLock& nodeLock) const NO_THREAD_SAFETY_ANALYSIS {
   NodeView& view = thread.viewAt(thread.depth());
   std::optional<SearchNode::NewMove> bestNewMove;
-  if (!nodeLock.owns_lock()) {
+  if (!nodeLock.isHeld()) {
     bestNewMove = node.getBestNewMove();
     // A child was made since the copy: the best new move is looked for again, under the mutex.
     if (!bestNewMove) nodeLock.lock();
   }
-  if (nodeLock.owns_lock()) {
-    view.take(node);
+  if (nodeLock.isHeld()) {
+    view.take(node, nodeLock);
     bestNewMove = node.getBestNewMove();
     if (!bestNewMove) {
-      bestNewMove = findBestNewMove(thread, node);
+      bestNewMove = findBestNewMove(thread, node, nodeLock);
       node.setBestNewMove(bestNewMove);
     }
     nodeLock.unlock();
@@ -88,8 +90,8 @@ SearchCore::Choice SearchCore::selectBestChildToDescend(SearchThread& thread, Se
   if (best.child && !takesNewMove) return best;
 
   nodeLock.lock();
-  if (takesNewMove) best = {.move = newMove, .child = findChild(node, newMove, children.size())};
-  view.takeNewChildren(node);
+  if (takesNewMove) best = {.move = newMove, .child = findChild(node, nodeLock, newMove, children.size())};
+  view.takeNewChildren(node, nodeLock);
   return best;
 }
 
@@ -141,28 +143,31 @@ ParentEstimate SearchCore::getFpuValueForChildrenAssumeVisited(const SearchNode&
 }
 
 // The first move of the highest prior. The answer changes only with the node's children, its policy and the search.
-SearchNode::NewMove SearchCore::findBestNewMove(SearchThread& thread, const SearchNode& node) const {
+SearchNode::NewMove SearchCore::findBestNewMove(SearchThread& thread, const SearchNode& node,
+                                                const NodeLock& held) const {
   const std::vector<int>& avoidUntil = thread.pla == P_BLACK ? avoidMoveUntilByLocBlack_ : avoidMoveUntilByLocWhite_;
   const auto mayTry = [&](Loc move) {
     if (move < std::ssize(avoidUntil) && thread.depth() < avoidUntil[move]) return false;
     return !isRoot(node) || isAllowedRootMove(move);
   };
-  const NNPolicy& policy = node.nnOutput->getPolicyProbsMaybeNoised();
+  const NNOutput& output = *node.nnOutput(held);
+  const NNPolicy& policy = output.getPolicyProbsMaybeNoised();
   const std::span<const float> priors = policy.values();
   const bool adjustsPriors = antiMirror_.isActive();
 
   std::vector<uint8_t>& hasChild = thread.posesWithChildBuf;
-  for (const auto& child : node.children) hasChild[child->policyIdx] = true;
+  const SearchNode::Children& children = node.children(held);
+  for (const auto& child : children) hasChild[child->policyIdx] = true;
   SearchNode::NewMove best;
   for (int idx = 0; idx < std::ssize(priors); idx++) {
     float prior = priors[idx];
     if (adjustsPriors && prior >= 0) {
-      prior = antiMirror_.applyAntiMirrorToPolicy(prior, policy.moveAtIndex(idx), positionOf(thread, *node.nnOutput));
+      prior = antiMirror_.applyAntiMirrorToPolicy(prior, policy.moveAtIndex(idx), positionOf(thread, output));
     }
     if (prior <= best.prior || prior < 0 || hasChild[idx]) continue;
     if (const Loc move = policy.moveAtIndex(idx); mayTry(move)) best = {.loc = move, .prior = prior};
   }
-  for (const auto& child : node.children) hasChild[child->policyIdx] = false;
+  for (const auto& child : children) hasChild[child->policyIdx] = false;
   return best;
 }
 

@@ -6,31 +6,32 @@ WeightTrim::WeightTrim(const SearchParams& params, double maxWeight)
     : amountToSubtract(std::min(params.chosenMoveSubtract, maxWeight / 64.0)),
       amountToPrune(std::min(params.chosenMovePrune, maxWeight / 64.0)) {}
 
-void snapshotChildren(const SearchNode& node, std::vector<SearchChildStats>& children) {
+void snapshotChildren(const SearchNode& node, const NodeLock& held, std::vector<SearchChildStats>& children) {
   std::vector<SearchNode*> list;
-  listChildren(node, list);
-  readChildStats(list, node, *node.nnOutput, children);
+  listChildren(node, held, list);
+  readChildStats(list, node, *node.nnOutput(held), children);
 }
 
-void listChildren(const SearchNode& node, std::vector<SearchNode*>& list) {
-  list.resize(node.children.size());
-  std::ranges::transform(node.children, list.begin(), &std::unique_ptr<SearchNode>::get);
+void listChildren(const SearchNode& node, const NodeLock& held, std::vector<SearchNode*>& list) {
+  list.resize(node.children(held).size());
+  std::ranges::transform(node.children(held), list.begin(), &std::unique_ptr<SearchNode>::get);
 }
 
-void NodeView::take(const SearchNode& viewed) {
+void NodeView::take(const SearchNode& viewed, const NodeLock& held) {
   // The view holds the evaluation it shows, so another one cannot have come to the same address.
-  if (node == &viewed && output == viewed.nnOutput) {
-    takeNewChildren(viewed);
+  if (node == &viewed && output == viewed.nnOutput(held)) {
+    takeNewChildren(viewed, held);
   } else {
     node = &viewed;
-    listChildren(viewed, children);
-    output = viewed.nnOutput;
+    listChildren(viewed, held, children);
+    output = viewed.nnOutput(held);
   }
   own = viewed.ownValue;
 }
 
-void NodeView::takeNewChildren(const SearchNode& node) {
-  for (size_t i = children.size(); i < node.children.size(); i++) children.push_back(node.children[i].get());
+void NodeView::takeNewChildren(const SearchNode& node, const NodeLock& held) {
+  const SearchNode::Children& all = node.children(held);
+  for (size_t i = children.size(); i < all.size(); i++) children.push_back(all[i].get());
 }
 
 void readChildStats(std::span<SearchNode* const> list, const SearchNode& parent, const NNOutput& parentOutput,

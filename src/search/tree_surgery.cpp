@@ -12,14 +12,14 @@ NodeRecord read(const SearchNode& node) {
                     .policyIdx = node.policyIdx,
                     .stats = node.stats.plainWhileNoSearch(),
                     .virtualLosses = node.stats.virtualLosses(),
-                    .output = node.nnOutput,
+                    .output = node.nnOutputWhileNoSearch(),
                     .ownWeight = node.ownValue.weight,
                     .children = {},
-                    .childrenCapacity = node.children.capacity(),
+                    .childrenCapacity = node.childrenWhileNoSearch().capacity(),
                     .valueBiasEntry = node.subtreeValueBiasTableEntry.get(),
                     .valueBiasEntryFlagged = node.hasSubtreeValueBiasTableEntry.load(std::memory_order_relaxed),
                     .valueBiasDeltaSum = node.lastSubtreeValueBiasDeltaSum};
-  for (const auto& child : node.children) record.children.push_back(child.get());
+  for (const auto& child : node.childrenWhileNoSearch()) record.children.push_back(child.get());
   return record;
 }
 
@@ -28,7 +28,7 @@ SearchNode& root(Search& search) {
 }
 
 SearchNode& addChild(SearchNode& parent, Loc move) {
-  return parent.addChild(move, 0);
+  return parent.addChildWhileNoSearch(move, 0);
 }
 
 void removeChildren(SearchNode& node) {
@@ -36,7 +36,7 @@ void removeChildren(SearchNode& node) {
 }
 
 void setOutput(SearchNode& node, std::shared_ptr<const NNOutput> output) {
-  node.setNNOutput(std::move(output));
+  node.setNNOutputWhileNoSearch(std::move(output));
 }
 
 void setStats(SearchNode& node, const NodeStats& stats) {

@@ -149,10 +149,8 @@ class SearchCore final : public Search {
     bool alwaysComputeLcb = false;
   };
 
-  // Nodes share their mutexes, so a thread never holds two.
-  std::unique_lock<std::mutex> lockNode(const SearchNode& node) const {
-    return std::unique_lock(mutexPool_.getMutex(node.lockIdx));
-  }
+  // Nodes share their mutexes, so a thread never holds two. Each node's lock is a NodeLock on this pool.
+  const MutexPool& nodeMutexes() const { return mutexPool_; }
   std::shared_ptr<const NNOutput> getNNOutput(const SearchNode& node) const;
   bool isRoot(const SearchNode& node) const { return &node == rootNode.get(); }
   bool usesValueBias() const { return searchParams.subtreeValueBiasFactor != 0; }
@@ -197,26 +195,29 @@ class SearchCore final : public Search {
   EvalInputParams getEvalInputParams(Player pla) const;
   std::shared_ptr<const NNOutput> evaluateRootSymmetries(SearchThread& thread) const;
   SearchNode* playoutDescend(SearchThread& thread, SearchNode& node);
-  void evaluateNewNode(SearchThread& thread, SearchNode& node, std::unique_lock<std::mutex>& nodeLock) const;
-  void initNodeNNOutput(SearchThread& thread, SearchNode& node, bool skipCache) const;
+  void evaluateNewNode(SearchThread& thread, SearchNode& node, NodeLock& nodeLock) const;
+  void initNodeNNOutput(SearchThread& thread, SearchNode& node, const NodeLock& held, bool skipCache) const
+      REQUIRES(node.mutex);
   // Needs no mutex.
   std::shared_ptr<const NNOutput> evaluate(SearchThread& thread, const SearchNode& node, bool skipCache) const;
-  void renewNode(SearchThread& thread, SearchNode& node) const;
-  void adoptNNOutput(SearchThread& thread, SearchNode& node, std::shared_ptr<const NNOutput> output) const;
-  Choice chooseLegalMove(SearchThread& thread, SearchNode& node, std::unique_lock<std::mutex>& nodeLock) const;
+  void renewNode(SearchThread& thread, SearchNode& node, const NodeLock& held) const REQUIRES(node.mutex);
+  void adoptNNOutput(SearchThread& thread, SearchNode& node, const NodeLock& held,
+                     std::shared_ptr<const NNOutput> output) const REQUIRES(node.mutex);
+  Choice chooseLegalMove(SearchThread& thread, SearchNode& node, NodeLock& nodeLock) const;
   // The mutex must be held for a new move.
-  SearchNode& enterChild(SearchThread& thread, SearchNode& node, Choice choice, std::unique_lock<std::mutex>& nodeLock);
+  SearchNode& enterChild(SearchThread& thread, SearchNode& node, Choice choice, NodeLock& nodeLock);
 
   // search_select.cpp. The parent's mutex is held where a node is passed, except for the first-play urgency, which
   // needs none; the others go by a snapshot of the children. The choice is made with the mutex held, or without it from
   // a current copy of the node; it lets the mutex go while it compares the children, and returns with it held unless it
   // chose a child that it had listed.
-  Choice selectBestChildToDescend(SearchThread& thread, SearchNode& node, std::unique_lock<std::mutex>& nodeLock) const;
+  Choice selectBestChildToDescend(SearchThread& thread, SearchNode& node, NodeLock& nodeLock) const;
   SelectionContext makeSelectionContext(const SearchNode& parent, const NNOutput& parentOutput,
                                         std::span<const SearchChildStats> children, double policyProbMassVisited) const;
   ParentEstimate getFpuValueForChildrenAssumeVisited(const SearchNode& node, const NNOutput& output, bool asRoot,
                                                      double policyProbMassVisited) const;
-  SearchNode::NewMove findBestNewMove(SearchThread& thread, const SearchNode& node) const;
+  SearchNode::NewMove findBestNewMove(SearchThread& thread, const SearchNode& node, const NodeLock& held) const
+      REQUIRES(node.mutex);
   double getNewMoveSelectionValue(SearchThread& thread, const SelectionContext& context, float prior) const;
   double getExploreSelectionValueOfChild(const SelectionContext& context, const SearchChildStats& child,
                                          SearchThread* searchingThread) const;
@@ -241,8 +242,8 @@ class SearchCore final : public Search {
   double getChosenMoveTemperature() const;
   ReportedSearchValues completeValues(ReportedSearchValues values) const;
 
-  // search_backup.cpp. The node's mutex must be held for the first.
-  void addCurrentNNOutputAsLeafValue(SearchNode& node) const;
+  // search_backup.cpp
+  void addCurrentNNOutputAsLeafValue(SearchNode& node, const NodeLock& held) const REQUIRES(node.mutex);
   // The first takes the node's mutex to fill the view; the second goes by a view that a choice filled, and takes the
   // mutex only to add the children made since. The buffers are the caller's scratch.
   void recomputeNodeStats(SearchNode& node, NodeView& view, std::vector<SearchChildStats>& statsBuf,
@@ -254,14 +255,21 @@ class SearchCore final : public Search {
   double weighChildren(std::span<SearchChildStats> children, double totalChildWeight, bool hasRootNoise) const;
 
   // search_move_choice.cpp. The node's mutex is held.
-  std::vector<PlaySelectionValue> getPlaySelectionValuesAlreadyLocked(const SearchNode& node,
-                                                                      const PlaySelectionOptions& options) const;
-  std::vector<PlaySelectionValue> getChildSelectionValues(const SearchNode& node, bool alwaysComputeLcb) const;
-  std::vector<PlaySelectionValue> getDirectPolicyMoves() const;
-  bool shouldSuppressPass(const SearchNode& node, std::span<const SearchChildStats> children) const;
-  void discountExploration(std::span<const SearchChildStats> children, size_t bestIdx,
-                           std::span<PlaySelectionValue> selections) const;
-  void computeLcb(const SearchNode& parent, const SearchChildStats& child, PlaySelectionValue& selection) const;
+  std::vector<PlaySelectionValue> getPlaySelectionValuesAlreadyLocked(const SearchNode& node, const NodeLock& held,
+                                                                      const PlaySelectionOptions& options) const
+      REQUIRES(node.mutex);
+  std::vector<PlaySelectionValue> getChildSelectionValues(const SearchNode& node, const NodeLock& held,
+                                                          bool alwaysComputeLcb) const REQUIRES(node.mutex);
+  // Of the root, which is the node.
+  std::vector<PlaySelectionValue> getDirectPolicyMoves(const SearchNode& root, const NodeLock& held) const
+      REQUIRES(root.mutex);
+  bool shouldSuppressPass(const SearchNode& node, const NodeLock& held,
+                          std::span<const SearchChildStats> children) const REQUIRES(node.mutex);
+  // Of the root, which is the node.
+  void discountExploration(const SearchNode& root, const NodeLock& held, std::span<const SearchChildStats> children,
+                           size_t bestIdx, std::span<PlaySelectionValue> selections) const REQUIRES(root.mutex);
+  void computeLcb(const SearchNode& parent, const NodeLock& held, const SearchChildStats& child,
+                  PlaySelectionValue& selection) const REQUIRES(parent.mutex);
 
   // search_time.cpp
   double getUpperBoundVisitsLeft(int64_t numVisits, double timeUsed, double timeLimit) const;

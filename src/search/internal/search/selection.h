@@ -36,19 +36,20 @@ struct SearchChildStats {
   double weightAdjusted;  // the child's weight in its parent's values; at first its own weight
 };
 
-// Replaces the contents of `children` by one record for each child, in order. The node's mutex must be held.
-void snapshotChildren(const SearchNode& node, std::vector<SearchChildStats>& children);
+// Replaces the contents of `children` by one record for each child, in order.
+void snapshotChildren(const SearchNode& node, const NodeLock& held, std::vector<SearchChildStats>& children)
+    REQUIRES(node.mutex);
 // The same in two steps, so that the mutex is held only for the first: it copies the list of children, and the second
 // reads what each of them holds, with its prior in the parent's output.
-void listChildren(const SearchNode& node, std::vector<SearchNode*>& list);
+void listChildren(const SearchNode& node, const NodeLock& held, std::vector<SearchNode*>& list) REQUIRES(node.mutex);
 
 // What a thread copies of a node under its mutex, so as to choose among its children and back them up without it.
 // Within a search a node loses no children, so a view that already shows a node with the same evaluation needs only
 // the children made since; that keeps what a playout does under the root's mutex short.
 struct NodeView {
-  // The node's mutex must be held for both. The second takes the children beyond those already listed.
-  void take(const SearchNode& node);
-  void takeNewChildren(const SearchNode& node);
+  // The second takes the children beyond those already listed.
+  void take(const SearchNode& node, const NodeLock& held) REQUIRES(node.mutex);
+  void takeNewChildren(const SearchNode& node, const NodeLock& held) REQUIRES(node.mutex);
   // Whether the view shows the node as it is now, with all its children and the evaluation of the search of this age.
   // Needs no mutex.
   bool isCurrent(const SearchNode& viewed, uint32_t searchNodeAge) const {

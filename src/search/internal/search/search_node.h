@@ -4,16 +4,25 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <vector>
 
 #include "core/cache_line.h"
+#include "core/mutex_pool.h"
+#include "core/thread_annotations.h"
 #include "game/types.h"
 #include "nn/nn_output.h"
 #include "search/node_stats.h"
 #include "search/perspective.h"
 
 struct SubtreeValueBiasEntry;
+class NodeLock;
+
+// What clang's thread-safety analysis knows of a node's mutex, which lives in the search's pool and which the analysis
+// cannot find by the node's index. A NodeLock holds it for the analysis while it holds the real mutex. It takes no
+// room.
+class CAPABILITY("node mutex") NodeMutex {};
 
 // Whether a node's evaluation is under way, so that a thread can evaluate a node without holding its mutex, which
 // unrelated nodes share: a thread that finds another evaluating the node waits for that node alone. Changed only under
@@ -40,7 +49,8 @@ class NodeEvaluation {
 // A position in the search tree. Only the files of the search see inside it; to the rest of the program a node is a
 // handle to give back to the Search, which offers what may be read of it. While no search runs, the search reads and
 // writes everything freely. While one runs, each field is reached as its comment says: fixed, under the node's mutex,
-// or through its atomic protocol.
+// or through its atomic protocol. The children and the evaluation are reached only through a NodeLock, or by names that
+// say that no search runs.
 struct SearchNode {
   // What the node's own evaluation adds to its statistics, before any value bias.
   struct OwnValue {
@@ -53,18 +63,33 @@ struct SearchNode {
     float prior = NNPolicy::ILLEGAL;
   };
 
+  using Children = std::vector<std::unique_ptr<SearchNode>>;
+
   SearchNode(Player nextPla, Loc prevMoveLoc, SearchNode* parent, uint32_t lockIdx);
   // Uses no recursion, however deep the subtree.
   ~SearchNode();
 
-  // The node must be evaluated, and its mutex held.
-  SearchNode& addChild(Loc move, uint32_t childLockIdx);
-  // Only while no search runs. Returns how many were removed.
+  // What the node's mutex guards, for a holder of its lock. The children are in order of creation; the evaluation is
+  // null until the node is evaluated, and for a finished game.
+  const Children& children(const NodeLock& /*held*/) const REQUIRES(mutex) { return children_; }
+  const std::shared_ptr<const NNOutput>& nnOutput(const NodeLock& /*held*/) const REQUIRES(mutex) { return nnOutput_; }
+  // The node must be evaluated.
+  SearchNode& addChild(const NodeLock& held, Loc move, uint32_t childLockIdx) REQUIRES(mutex);
+  void setNNOutput(const NodeLock& held, std::shared_ptr<const NNOutput> output) REQUIRES(mutex);
+
+  // The same while no search runs, when no other thread touches the tree: for the search's own setup, and for the
+  // tests. Each says so by its name, as NodeStatsCell::plainWhileNoSearch does.
+  Children& childrenWhileNoSearch() NO_THREAD_SAFETY_ANALYSIS { return children_; }
+  const Children& childrenWhileNoSearch() const NO_THREAD_SAFETY_ANALYSIS { return children_; }
+  const std::shared_ptr<const NNOutput>& nnOutputWhileNoSearch() const NO_THREAD_SAFETY_ANALYSIS { return nnOutput_; }
+  SearchNode& addChildWhileNoSearch(Loc move, uint32_t childLockIdx) NO_THREAD_SAFETY_ANALYSIS;
+  void setNNOutputWhileNoSearch(std::shared_ptr<const NNOutput> output) NO_THREAD_SAFETY_ANALYSIS;
+  // Returns how many were removed.
   template <typename Predicate>
-  size_t removeChildrenIf(Predicate isRemoved) {
-    const size_t numRemoved = std::erase_if(children, isRemoved);
+  size_t removeChildrenIf(Predicate isRemoved) NO_THREAD_SAFETY_ANALYSIS {
+    const size_t numRemoved = std::erase_if(children_, isRemoved);
     // Relaxed: no search runs, and the threads of the next one are started after it, which orders it before them.
-    numChildrenMade.store(static_cast<uint32_t>(children.size()), std::memory_order_relaxed);
+    numChildrenMade.store(static_cast<uint32_t>(children_.size()), std::memory_order_relaxed);
     return numRemoved;
   }
 
@@ -73,12 +98,14 @@ struct SearchNode {
   const Loc prevMoveLoc;   // for a new root the game's last move, if any
   uint16_t policyIdx = 0;  // of that move among the values of the parent's policy
   const uint32_t lockIdx;  // of the node's mutex in the search's pool
+  [[no_unique_address]] mutable NodeMutex mutex;  // that mutex, for the analysis
   SearchNode* parent;
 
-  // Guarded by the node's mutex.
-  std::shared_ptr<const NNOutput> nnOutput;           // null until evaluated, and for a finished game
-  std::vector<std::unique_ptr<SearchNode>> children;  // in order of creation
+ private:
+  std::shared_ptr<const NNOutput> nnOutput_ GUARDED_BY(mutex);
+  Children children_ GUARDED_BY(mutex);
 
+ public:
   // Every playout through the node writes these, so they start a cache line of their own, apart from what the parent
   // reads of the node to list its children.
   alignas(CACHE_LINE_SIZE) NodeStatsCell stats;
@@ -125,10 +152,33 @@ struct SearchNode {
   // The untried move of the highest prior, absent until it is looked for.
   std::optional<NewMove> getBestNewMove() const;
   void setBestNewMove(std::optional<NewMove> move);
-  void setNNOutput(std::shared_ptr<const NNOutput> output);
 
  private:
+  SearchNode& makeChild(Loc move, uint32_t childLockIdx) REQUIRES(mutex);
+  void publishNNOutput(std::shared_ptr<const NNOutput> output) REQUIRES(mutex);
+
   std::atomic<uint64_t> bestNewMove_ = 0;  // packed with a flag; 0 while absent
+};
+
+// The witness that its holder has a node's mutex: what the mutex guards is reached only through one, so that code
+// without the lock does not compile. Clang's analysis checks besides that it is the lock of that very node, and that it
+// is held, wherever it can follow the lock; it cannot where a function is handed a lock that it may let go.
+class SCOPED_CAPABILITY NodeLock {
+ public:
+  NodeLock(const MutexPool& pool, const SearchNode& node) ACQUIRE(node.mutex) : lock_(pool.getMutex(node.lockIdx)) {}
+  // Not held until lock().
+  NodeLock(const MutexPool& pool, const SearchNode& node, std::defer_lock_t) EXCLUDES(node.mutex)
+      : lock_(pool.getMutex(node.lockIdx), std::defer_lock) {}
+  ~NodeLock() RELEASE() {}
+  NodeLock(const NodeLock&) = delete;
+  NodeLock& operator=(const NodeLock&) = delete;
+
+  void lock() ACQUIRE() { lock_.lock(); }
+  void unlock() RELEASE() { lock_.unlock(); }
+  bool isHeld() const { return lock_.owns_lock(); }
+
+ private:
+  std::unique_lock<std::mutex> lock_;
 };
 
 // Visits every node of a subtree after its children, without recursion. Only while no search runs.
@@ -141,8 +191,9 @@ void forEachNodeBottomUp(SearchNode& top, Visitor visit) {
   std::vector<Step> path = {{&top, 0}};
   while (!path.empty()) {
     Step& step = path.back();
-    if (step.nextChild < step.node->children.size()) {
-      SearchNode* child = step.node->children[step.nextChild++].get();
+    const SearchNode::Children& children = step.node->childrenWhileNoSearch();
+    if (step.nextChild < children.size()) {
+      SearchNode* child = children[step.nextChild++].get();
       path.push_back({child, 0});
     } else {
       visit(*step.node);
