@@ -1,5 +1,4 @@
 #include <algorithm>
-#include <iterator>
 #include <utility>
 
 #include "nn/nn_evaluator.h"
@@ -23,59 +22,7 @@ SearchCore::~SearchCore() = default;
 
 void SearchCore::clearSearch() {
   effectiveSearchTimeCarriedOver = 0.0;
-  discardTree(std::move(rootNode));
-}
-
-void SearchCore::discardTree(std::unique_ptr<SearchNode> tree, bool withdrawsValueBias) {
-  if (!tree) return;
-  if (searchParams.numSearchThreads <= 1) {
-    if (withdrawsValueBias) removeSubtreeValueBias(*tree);
-    return tree.reset();
-  }
-  discardedTrees_.push_back({std::move(tree), withdrawsValueBias && usesValueBias()});
-}
-
-std::vector<SearchCore::DiscardedTree> SearchCore::takeDiscardedTrees(int numThreads) {
-  // A piece of at most this many visits takes one thread a small share of the time that all take.
-  int64_t totalVisits = 0;
-  for (const DiscardedTree& tree : discardedTrees_) totalVisits += tree.top->stats.plainWhileNoSearch().visits;
-  const int64_t mostVisitsOfPiece = totalVisits / (PIECES_PER_THREAD * numThreads) + 1;
-
-  const auto fewerVisits = [](const DiscardedTree& a, const DiscardedTree& b) {
-    return a.top->stats.plainWhileNoSearch().visits < b.top->stats.plainWhileNoSearch().visits;
-  };
-  // A heap of the pieces that may be cut, the largest on top; a piece cut up leaves its top node with no children.
-  std::vector<DiscardedTree> uncut = std::exchange(discardedTrees_, {});
-  std::vector<DiscardedTree> pieces;
-  std::ranges::make_heap(uncut, fewerVisits);
-  while (!uncut.empty() && uncut.front().top->stats.plainWhileNoSearch().visits > mostVisitsOfPiece) {
-    std::ranges::pop_heap(uncut, fewerVisits);
-    DiscardedTree cut = std::move(uncut.back());
-    uncut.pop_back();
-    for (std::unique_ptr<SearchNode>& child : cut.top->childrenWhileNoSearch()) {
-      child->parent = nullptr;
-      uncut.push_back({std::move(child), cut.withdrawsValueBias});
-      std::ranges::push_heap(uncut, fewerVisits);
-    }
-    cut.top->childrenWhileNoSearch().clear();
-    pieces.push_back(std::move(cut));
-  }
-  std::ranges::move(uncut, std::back_inserter(pieces));
-  return pieces;
-}
-
-void SearchCore::freeDiscardedPiece(DiscardedTree piece) const {
-  if (piece.withdrawsValueBias) {
-    // Other threads withdraw the rest of the tree from the same entries meanwhile.
-    forEachNodeBottomUp(*piece.top, [share = searchParams.subtreeValueBiasFreeProp](const SearchNode& node) {
-      if (!node.subtreeValueBiasTableEntry) return;
-      SubtreeValueBiasEntry& entry = *node.subtreeValueBiasTableEntry;
-      const std::lock_guard lock(entry.entryLock);
-      entry.deltaUtilitySum -= node.lastSubtreeValueBiasDeltaSum * share;
-      entry.weightSum -= node.lastSubtreeValueBiasWeight * share;
-    });
-  }
-  piece.top.reset();
+  rootNode.reset();
 }
 
 void SearchCore::noteNewRootPosition() {
@@ -171,7 +118,8 @@ void SearchCore::keepOnlySubtreeOf(Loc move) {
   effectiveSearchTimeCarriedOver =
       static_cast<double>(child->stats.plainWhileNoSearch().visits) * effectiveSearchTimeCarriedOver /
       static_cast<double>(rootNode->stats.plainWhileNoSearch().visits) * searchParams.treeReuseCarryOverTimeFactor;
-  discardTree(std::exchange(rootNode, std::move(child)), /*withdrawsValueBias=*/true);
+  removeSubtreeValueBias(*rootNode);
+  rootNode = std::move(child);
 }
 
 bool SearchCore::isLegalStrict(Loc loc, Player pla) const {

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <utility>
 
 #include "core/errors.h"
 #include "core/fancy_math.h"
@@ -27,7 +26,6 @@ bool hasKeptPassing(const std::vector<Move>& moves, Player pla) {
 
 void SearchCore::beginSearch(bool pondering) {
   prepareRoot(pondering);
-  for (DiscardedTree& tree : std::exchange(discardedTrees_, {})) freeDiscardedPiece(std::move(tree));
   if (usesValueBias()) subtreeValueBiasTable_->clearUnusedSynchronous();
 }
 

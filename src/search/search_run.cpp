@@ -71,7 +71,6 @@ class SearchCore::Run {
 
   void runThreads() {
     const double startTime = timer_.getSeconds();
-    discardedPieces_ = search_.takeDiscardedTrees(search_.searchParams.numSearchThreads);
     search_.searchThreads_.run(
         search_.searchParams.numSearchThreads, [this](int threadIdx) { runThread(threadIdx); },
         [this] { shouldStopNow_.store(true, std::memory_order_relaxed); });
@@ -82,9 +81,6 @@ class SearchCore::Run {
  private:
   void runThread(int threadIdx) {
     try {
-      // The discarded trees hold value-bias entries, which are dropped only once no node holds them.
-      shareOut(discardedPieces_.size(), piecesFreed_,
-               [this](size_t pieceIdx) { search_.freeDiscardedPiece(std::move(discardedPieces_[pieceIdx])); });
       dropUnusedValueBiasEntries();
       searchThreadLoop(threadIdx);
     } catch (...) {
@@ -99,25 +95,14 @@ class SearchCore::Run {
   void dropUnusedValueBiasEntries() {
     if (!search_.usesValueBias()) return;
     SubtreeValueBiasTable& table = *search_.subtreeValueBiasTable_;
-    shareOut(table.numShards(), shardsCleared_, [&table](size_t shardIdx) { table.clearUnusedInShard(shardIdx); });
-  }
-
-  // What the threads do together before the playouts: each call of work, with an index below numItems, is made by the
-  // thread that takes its index first, and every thread returns once every call has returned, so that what follows
-  // on any thread comes after all of them.
-  struct SharedWork {
-    std::atomic<size_t> nextIdx = 0;
-    std::atomic<size_t> numDone = 0;
-  };
-  template <typename Work>
-  static void shareOut(size_t numItems, SharedWork& shared, Work work) {
-    for (size_t idx; (idx = shared.nextIdx.fetch_add(1, std::memory_order_relaxed)) < numItems;) {
-      work(idx);
-      if (shared.numDone.fetch_add(1, std::memory_order_acq_rel) + 1 == numItems) shared.numDone.notify_all();
+    const size_t numShards = table.numShards();
+    for (size_t shardIdx; (shardIdx = nextShardToClear_.fetch_add(1, std::memory_order_relaxed)) < numShards;) {
+      table.clearUnusedInShard(shardIdx);
+      if (numShardsCleared_.fetch_add(1, std::memory_order_acq_rel) + 1 == numShards) numShardsCleared_.notify_all();
     }
-    // Every item left has been taken by a thread that is working on it.
-    for (size_t numDone; (numDone = shared.numDone.load(std::memory_order_acquire)) < numItems;) {
-      shared.numDone.wait(numDone, std::memory_order_acquire);
+    // Every shard left has been taken by a thread that is clearing it.
+    for (size_t numCleared; (numCleared = numShardsCleared_.load(std::memory_order_acquire)) < numShards;) {
+      numShardsCleared_.wait(numCleared, std::memory_order_acquire);
     }
   }
 
@@ -171,9 +156,8 @@ class SearchCore::Run {
   int64_t maxPlayouts_;                // under both the playout limit and the visit limit
   double maxTime_;
 
-  std::vector<DiscardedTree> discardedPieces_;
-  SharedWork piecesFreed_;
-  SharedWork shardsCleared_;
+  std::atomic<size_t> nextShardToClear_ = 0;
+  std::atomic<size_t> numShardsCleared_ = 0;
   // Every playout adds to the count, so it has a cache line of its own, apart from what the threads only read.
   alignas(CACHE_LINE_SIZE) std::atomic<int64_t> numPlayoutsShared_ = 0;
   // Under a clock, the first thread keeps these up to date.

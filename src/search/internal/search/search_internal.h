@@ -134,8 +134,6 @@ class SearchCore final : public Search {
   // The effective sample sizes for which confidence bounds are tabulated.
   static constexpr int MIN_LCB_SAMPLE_SIZE = 3;
   static constexpr int MAX_LCB_SAMPLE_SIZE = 514;
-  // Into how many pieces a discarded tree is cut for each thread that frees it, so that they end at about one time.
-  static constexpr int PIECES_PER_THREAD = 8;
 
   class Run;
 
@@ -157,18 +155,6 @@ class SearchCore final : public Search {
   double getRootTurnNumber() const;
   void noteNewRootPosition();
   void keepOnlySubtreeOf(Loc move);
-  // Freeing a large tree on one thread would take a few percent of a short search on many, so a tree that the search
-  // lets go is kept until the threads of the next search free it together. A search on one thread frees it at once.
-  // So is withdrawing what the nodes of a tree contributed to the value bias, when other nodes are kept.
-  struct DiscardedTree {
-    std::unique_ptr<SearchNode> top;
-    bool withdrawsValueBias;
-  };
-  void discardTree(std::unique_ptr<SearchNode> tree, bool withdrawsValueBias = false);
-  // The discarded trees, cut into pieces for that many threads to free. Each piece is then freed on its own, and all
-  // before the search's first playout.
-  std::vector<DiscardedTree> takeDiscardedTrees(int numThreads);
-  void freeDiscardedPiece(DiscardedTree piece) const;
 
   friend struct SearchCoreAccess;
 
@@ -290,7 +276,6 @@ class SearchCore final : public Search {
   std::vector<int> avoidMoveUntilByLocBlack_;
   std::vector<int> avoidMoveUntilByLocWhite_;
   std::unique_ptr<SubtreeValueBiasTable> subtreeValueBiasTable_;  // made by the first search that uses the bias
-  std::vector<DiscardedTree> discardedTrees_;
 
   // Set when a search begins.
   uint64_t numSearchesBegun_ = 0;
