@@ -118,7 +118,7 @@ SearchNode* SearchCore::playoutDescend(SearchThread& thread, SearchNode& node) N
 }
 
 // The node's first evaluation, which ends the playout. The mutex is released while the network runs, since unrelated
-// nodes share it; a thread alone keeps it, as nobody else wants it. The analysis cannot follow the lock that it lets go.
+// nodes share it; a thread alone keeps it, as nobody else wants it. The analysis cannot follow a lock let go.
 void SearchCore::evaluateNewNode(SearchThread& thread, SearchNode& node,
                                  NodeLock& nodeLock) const NO_THREAD_SAFETY_ANALYSIS {
   if (searchParams.numSearchThreads == 1) {
