@@ -17,35 +17,52 @@ RUN_FIRST="$0"
 # Installs those of the given packages that are missing. It says what before sudo asks for a password, and keeps the
 # package manager's output in a log file, which it shows the end of only if that fails.
 install_packages() {
+  find_missing_packages "$@"
+  check_missing_packages_can_be_installed || return 1
+  install_missing_packages
+}
+
+# Sets MISSING_PACKAGES to those of the given packages that are not installed. Where this is not Debian, it says so and
+# takes none to be missing.
+find_missing_packages() {
+  MISSING_PACKAGES=()
   if ! command -v apt-get >/dev/null; then
     echo "This is not Debian. Going on in the hope that it has the equivalents of: $*" >&2
     return
   fi
-  local package missing=() as_root=()
+  local package status
   for package in "$@"; do
-    [[ $(dpkg-query -W -f='${db:Status-Status}' "$package" 2>/dev/null) == installed ]] || missing+=("$package")
+    status=$(dpkg-query -W -f='${db:Status-Status}' "$package" 2>/dev/null) || true
+    [[ $status == installed ]] || MISSING_PACKAGES+=("$package")
   done
-  ((${#missing[@]})) || return 0
+}
 
-  if ((EUID != 0)); then
-    as_root=(sudo)
-    if ! command -v sudo >/dev/null; then
-      echo "Installing ${missing[*]} needs root, or sudo: as root, install sudo and add yourself to the group sudo." >&2
-      return 1
-    fi
-    # sudo asks on the terminal, and a GUI that starts us gives none.
-    if ! sudo -n true 2>/dev/null && ! (: </dev/tty) 2>/dev/null; then
-      echo "Installing ${missing[*]} needs the password for sudo, and there is no terminal to ask for it on:" \
-        "run $RUN_FIRST in a terminal first." >&2
-      return 1
-    fi
+# Fails, and says what to do instead, when the missing packages cannot be installed here and now.
+check_missing_packages_can_be_installed() {
+  ((${#MISSING_PACKAGES[@]} && EUID != 0)) || return 0
+  if ! command -v sudo >/dev/null; then
+    echo "Installing ${MISSING_PACKAGES[*]} needs root, or sudo: as root, install sudo and add yourself to the group" \
+      "sudo." >&2
+    return 1
   fi
-  local log
+  # sudo asks on the terminal, and a GUI that starts us gives none.
+  if ! sudo -n true 2>/dev/null && ! (: </dev/tty) 2>/dev/null; then
+    echo "Installing ${MISSING_PACKAGES[*]} needs the password for sudo, and there is no terminal to ask for it on:" \
+      "run $RUN_FIRST in a terminal first." >&2
+    return 1
+  fi
+}
+
+install_missing_packages() {
+  ((${#MISSING_PACKAGES[@]})) || return 0
+  local as_root=() log
+  ((EUID == 0)) || as_root=(sudo)
   log="$(build_dir release)/install-packages.log"
   mkdir -p "$(dirname "$log")"
-  echo "Installing from the Debian archive${as_root:+ with sudo}: ${missing[*]}" >&2
+  echo "Installing from the Debian archive${as_root:+ with sudo}: ${MISSING_PACKAGES[*]}" >&2
   if ! { "${as_root[@]}" apt-get update -qq &&
-    "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
+    "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends \
+      "${MISSING_PACKAGES[@]}"
   } >"$log" 2>&1 </dev/null; then
     tail -n 20 "$log" >&2
     echo "Could not install the packages. The whole output is in $log" >&2
@@ -53,11 +70,22 @@ install_packages() {
   fi
 }
 
+# Installs what a preset needs, and before its first build says how long that takes. When the packages cannot be
+# installed it says only what to do instead, as the build is then not going to start.
+prepare_build() {
+  local preset=$1 minutes=$2
+  shift 2
+  find_missing_packages "$@"
+  check_missing_packages_can_be_installed || return 1
+  announce_first_build "$preset" "$minutes"
+  install_missing_packages
+}
+
 # Processor time of a first build without ccache's help, measured on x86-64: the executable alone, and with the tests.
 EXECUTABLE_BUILD_MINUTES=9
 FULL_BUILD_MINUTES=15
 
-# Says how long the first build of a preset takes, before anything is installed for it.
+# Says how long the first build of a preset takes.
 announce_first_build() {
   [[ ! -f $(build_dir "$1")/build.ninja ]] || return 0
   echo "The first build takes about $2 minutes of processor time, shared among the cores; later ones are quick." >&2
@@ -82,9 +110,9 @@ with_build_lock() {
 
 # Builds a preset with its tests and benchmarks.
 build_all() {
-  announce_first_build "$1" "$FULL_BUILD_MINUTES"
-  install_packages "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
-  [[ $1 != clang ]] || install_packages "${CLANG_PACKAGES[@]}"
+  local packages=("${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}")
+  [[ $1 != clang ]] || packages+=("${CLANG_PACKAGES[@]}")
+  prepare_build "$1" "$FULL_BUILD_MINUTES" "${packages[@]}"
   cd "$ROOT"
   with_build_lock "$(build_dir "$1")" configure_and_build "$1"
 }

@@ -102,7 +102,7 @@ void CompactSgf::playMovesTolerant(Board& board, Player& nextPla, BoardHistory& 
   for (int64_t turn = 0; const Move& move : movesBefore(turnIdx, moves)) {
     if (!hist.makeBoardMoveTolerant(board, move.loc, move.pla, preventEncore, isKoMarked(turn))) {
       throw StringError("Illegal move in " + fileName + " turn " + std::to_string(turn) + " move " +
-                        Location::toString(move.loc, board));
+                        Location::toString(move.loc, board) + Sgf::whyMoveIsRefused(board, move.loc));
     }
     nextPla = opponentOf(move.pla);
     turn++;

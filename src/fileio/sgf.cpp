@@ -182,6 +182,10 @@ void Sgf::getMoves(std::vector<Move>& out, int xSize, int ySize, std::vector<int
   }
 }
 
+std::string Sgf::whyMoveIsRefused(const Board& board, Loc loc) {
+  return board.isOnBoard(loc) && board.colors[loc] != C_EMPTY ? ": the point is occupied" : "";
+}
+
 std::set<Hash128> Sgf::readExcludes(const std::vector<std::string>& fileNames) {
   constexpr size_t DIGITS_PER_WORD = 16;
   std::set<Hash128> hashes;

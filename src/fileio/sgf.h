@@ -15,6 +15,7 @@
 #include "game/rules.h"
 #include "game/types.h"
 
+class Board;
 class BoardHistory;
 
 struct XYSize {
@@ -101,6 +102,10 @@ class Sgf {
   // The same walk, appending a copy of each sample.
   void loadAllUniquePositions(std::set<Hash128>& uniqueHashes, bool hashComments,
                               std::vector<PositionSample>& samples) const;
+
+  // The end of the message for a move of the record that the rules refuse: ": the point is occupied" for a move onto
+  // a stone, and empty for the other refusals, a ko or a suicide, which the position shows less plainly.
+  static std::string whyMoveIsRefused(const Board& board, Loc loc);
 
   struct Rect {
     int x1;

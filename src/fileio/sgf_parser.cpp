@@ -13,10 +13,6 @@
 namespace {
 
 constexpr std::string_view BYTE_ORDER_MARK = "\xEF\xBB\xBF";
-// A record without FF is of the first format.
-constexpr int DEFAULT_FORMAT = 1;
-// Before this format a property's name could hold lower-case letters, which meant nothing: "AddBlack" was AB.
-constexpr int FIRST_FORMAT_OF_UPPER_CASE_NAMES = 4;
 
 bool isLineBreak(char c) {
   return c == '\r' || c == '\n';
@@ -31,18 +27,19 @@ bool isUpperCase(char c) {
   return c >= 'A' && c <= 'Z';
 }
 
-bool mayHaveLowerCaseInNames(const SgfNode& root) {
-  const std::vector<std::string>& values = root.getValues("FF");
-  int format = DEFAULT_FORMAT;
-  const bool isKnown = values.size() == 1 && Global::tryStringToInt(values.front(), format);
-  return !isKnown || format < FIRST_FORMAT_OF_UPPER_CASE_NAMES;
+// Before the fourth format a property's name could hold lower-case letters, which meant nothing: "AddBlack" was AB.
+// Since then names are of upper-case letters only, so reading every record the old way changes no valid one, and
+// reads a newer record that still writes the old names as its writer meant it. A name of lower-case letters only is
+// kept, as no upper-case name could stand for it.
+bool hasLettersThatMeanNothing(std::string_view name) {
+  return std::ranges::any_of(name, isUpperCase) && !std::ranges::all_of(name, isUpperCase);
 }
 
-// A name of lower-case letters only is kept, as no upper-case name could stand for it.
 std::string withoutLowerCase(const std::string& name) {
+  if (!hasLettersThatMeanNothing(name)) return name;
   std::string upperCase;
   std::ranges::copy_if(name, std::back_inserter(upperCase), isUpperCase);
-  return upperCase.empty() ? name : upperCase;
+  return upperCase;
 }
 
 void storeValue(SgfNode& node, const std::string& name, std::string value) {
@@ -56,7 +53,7 @@ void storeValue(SgfNode& node, const std::string& name, std::string value) {
 }
 
 void dropLowerCaseOfNames(SgfNode& node) {
-  if (std::ranges::all_of(node.props, [](const auto& entry) { return withoutLowerCase(entry.first) == entry.first; })) {
+  if (std::ranges::none_of(node.props, [](const auto& entry) { return hasLettersThatMeanNothing(entry.first); })) {
     return;
   }
   for (auto& [name, values] : std::exchange(node.props, {})) {
@@ -78,9 +75,7 @@ class SgfParser {
     if (levels_.empty() || levels_.front().nodes.empty()) {
       throwParseError("Empty or invalid sgf (is the opening parenthesis missing?)", 0);
     }
-    if (mayHaveLowerCaseInNames(levels_.front().nodes.front())) {
-      for (Sgf::Level& level : levels_) std::ranges::for_each(level.nodes, dropLowerCaseOfNames);
-    }
+    for (Sgf::Level& level : levels_) std::ranges::for_each(level.nodes, dropLowerCaseOfNames);
     return std::move(levels_);
   }
 

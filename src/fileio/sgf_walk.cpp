@@ -121,7 +121,8 @@ class PositionWalk {
     for (int64_t turn = game_.initialTurnNumber; const auto& [loc, pla] : moveBuffer_) {
       if (!game_.hist.makeBoardMoveTolerant(game_.board, loc, pla, /*preventEncore=*/false, node.hasProperty("KO"))) {
         throw StringError("Illegal move in " + sgf_.fileName + " effective turn " + std::to_string(turn) + " move " +
-                          Location::toString(loc, game_.board) + " SGF trace (branches 0-indexed): " + trace(nodeIdx));
+                          Location::toString(loc, game_.board) + Sgf::whyMoveIsRefused(game_.board, loc) +
+                          " SGF trace (branches 0-indexed): " + trace(nodeIdx));
       }
       if (game_.hist.moveHistory.size() > MAX_MOVES) throw StringError("too many moves in sgf");
       game_.nextPla = opponentOf(pla);

@@ -61,11 +61,10 @@ NNEvaluator::NNEvaluator(const NNEvaluatorOptions& options)
   }
   inputsVersion_ = NNModelVersion::inputsVersionOf(modelVersion_);
   if (loadedModel_ != nullptr) {
-    computeContext_ = std::make_unique<ComputeContext>(
-        *loadedModel_, ComputeOptions{.useFP16Mode = options.useFP16Mode,
-                                      .useNHWCMode = options.useNHWCMode,
-                                      .vectorWidth = options.vectorWidth.value_or(NNBackend::widestVectorWidth()),
-                                      .logger = options.logger});
+    computeContext_ = std::make_unique<ComputeContext>(*loadedModel_, ComputeOptions{.useFP16Mode = options.useFP16Mode,
+                                                                                     .useNHWCMode = options.useNHWCMode,
+                                                                                     .kernels = options.kernels,
+                                                                                     .logger = options.logger});
     // The context holds the weights in its own layout; only the model's name and version are of further use.
     ModelDesc& desc = loadedModel_->desc;
     desc = ModelDesc{.name = desc.name, .version = desc.version};

@@ -2,7 +2,6 @@
 
 #include <cstdint>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,8 +16,8 @@ class ComputeContext;
 class Logger;
 class NNCacheTable;
 class NNServerPool;
+struct Kernels;
 struct LoadedModel;
-enum class VectorWidth;
 
 // One requester's slot, reused for all its evaluations. It serves one call at a time, and one grid and model version
 // for its whole life.
@@ -59,7 +58,7 @@ struct NNEvaluatorOptions {
   std::string randSeed{};
   bool doRandomize = false;  // draw a symmetry for requests that leave it open, in place of the default one
   int defaultSymmetry = 0;
-  std::optional<VectorWidth> vectorWidth{};  // by default the widest that the processor has
+  const Kernels* kernels = nullptr;  // by default those of the widest vectors that the processor has
 };
 
 // The evaluation service for one model. Any number of threads may evaluate at once; at most numThreads batches run at

@@ -1,6 +1,7 @@
 """Runs every example that the pages show, as written, from a copy of the checkout's files, and compares what it
 prints with what the pages show. CONTRIBUTING.md says how a page marks its examples."""
 
+import itertools
 import os
 import re
 import shutil
@@ -29,8 +30,9 @@ COMMAND_STARTS = ("build/", "scripts/")
 class Command:
     text: str
     interrupt_after: float | None = None
-    transcript: list = field(default_factory=list)  # (typed line, lines shown after it)
+    transcript: list = field(default_factory=list)  # (typed line, lines shown after it, page line of the first)
     output: list | None = None  # the lines shown after it
+    output_line: int | None = None  # the page line of the first of them
     writes: list = field(default_factory=list)
 
 
@@ -42,7 +44,8 @@ class Example:
 
 
 def fenced_blocks(text):
-    """(line number, info string, lines, annotations) for each fenced block."""
+    """(line number, info string, lines, annotations) for each fenced block. The number is that of the opening fence,
+    and so one less than that of the block's first line."""
     lines = text.split("\n")
     blocks, i, pending = [], 0, []
     while i < len(lines):
@@ -76,14 +79,15 @@ def join_continuations(lines):
     return commands
 
 
-def parse_transcript(lines):
-    """A session's typed lines with the lines shown after each."""
+def parse_transcript(lines, first_line):
+    """A session's typed lines with the lines shown after each and the page line of the first of those, given the page
+    line of the session's first line."""
     exchanges, expect_input = [], True
-    for line in lines:
+    for number, line in enumerate(lines, first_line):
         if not line.strip():
             expect_input = True
         elif expect_input:
-            exchanges.append((line, []))
+            exchanges.append((line, [], number + 1))
             expect_input = False
         else:
             exchanges[-1][1].append(line)
@@ -110,11 +114,11 @@ def markdown_examples(page):
             last = Example(line, commands, not_run)
             examples.append(last)
         elif lines and lines[0].startswith("$ "):
-            command = Command(lines[0][2:], interrupt_after, parse_transcript(lines[1:]), writes=writes)
+            command = Command(lines[0][2:], interrupt_after, parse_transcript(lines[1:], line + 2), writes=writes)
             examples.append(Example(line, [command], not_run))
             last = None
         elif info == "text" and last is not None:
-            last.commands[-1].output = lines
+            last.commands[-1].output, last.commands[-1].output_line = lines, line + 1
             last = None
         else:
             assert not (lines and lines[0].startswith(COMMAND_STARTS)), (
@@ -164,20 +168,55 @@ def line_matches(shown, printed):
 
 def matches(shown, printed, start):
     """Whether the shown lines match the printed ones from index start, `...` standing for any lines."""
+    return furthest_match(shown, printed, start)[0] == len(shown)
+
+
+def furthest_match(shown, printed, start):
+    """How many of the shown lines match the printed ones from index start, at best, and the index of the printed line
+    that the next shown one was compared with."""
     if not shown:
-        return True
+        return 0, start
     if shown[0].strip() == "...":
-        return any(matches(shown[1:], printed, i) for i in range(start, len(printed) + 1))
-    return start < len(printed) and line_matches(shown[0], printed[start]) and matches(shown[1:], printed, start + 1)
+        furthest = (-1, start)
+        for i in range(start, len(printed) + 1):
+            count, where = furthest_match(shown[1:], printed, i)
+            if count > furthest[0]:
+                furthest = (count, where)
+            if count == len(shown) - 1:
+                break
+        return furthest[0] + 1, furthest[1]
+    if start < len(printed) and line_matches(shown[0], printed[start]):
+        count, where = furthest_match(shown[1:], printed, start + 1)
+        return count + 1, where
+    return 0, start
 
 
-def check_output(where, shown, printed):
+def difference(page_line, shown, printed):
+    """Names the page line that differs, and gives it as shown and as printed; None for a line that never came."""
+    return (
+        f"{page_line}: the output differs from the page.\n"
+        f"Shown:   {shown}\n"
+        f"Printed: {'(nothing more)' if printed is None else printed}"
+    )
+
+
+def check_output(page, first_line, shown, printed):
+    """Checks the shown lines, the first of which is on page line first_line, against a part of the printed ones."""
     printed = [line for line in printed if line.strip()]
-    shown = [line for line in shown if line.strip()]
-    assert any(matches(shown, printed, i) for i in range(len(printed))), (
-        f"{where}: the output shown is not what the command prints.\nShown:\n"
-        + "\n".join(shown)
-        + "\nPrinted:\n"
+    numbered = [(number, line) for number, line in enumerate(shown, first_line) if line.strip()]
+    shown = [line for _, line in numbered]
+    furthest = (-1, 0)
+    for i in range(max(1, len(printed))):
+        count, where = furthest_match(shown, printed, i)
+        if count == len(shown):
+            return
+        if count > furthest[0]:
+            furthest = (count, where)
+    count, where = furthest
+    number, line = numbered[count]
+    raise AssertionError(
+        difference(f"{page}:{number}", line, printed[where] if where < len(printed) else None)
+        + "\nAll that was printed:\n"
         + "\n".join(printed[-200:])
     )
 
@@ -203,10 +242,10 @@ def ended_well(status, interrupted):
     return status == 0 or (interrupted and status == -signal.SIGINT)
 
 
-def run_command(where, command, cwd):
+def run_command(page, where, command, cwd):
     """What the command printed, standard output first. A session's standard error is kept apart from its replies."""
     with tempfile.TemporaryFile("w+", errors="replace") as errors:
-        status, interrupted, printed = run_process(where, command, cwd, errors)
+        status, interrupted, printed = run_process(page, command, cwd, errors)
         errors.seek(0)
         printed += errors.read().split("\n")
     text = "\n".join(printed)
@@ -215,7 +254,7 @@ def run_command(where, command, cwd):
     return printed
 
 
-def run_process(where, command, cwd, errors):
+def run_process(page, command, cwd, errors):
     process = subprocess.Popen(
         ["bash", "-o", "pipefail", "-c", command.text],
         cwd=cwd,
@@ -237,7 +276,7 @@ def run_process(where, command, cwd, errors):
         timer.start()
     try:
         if command.transcript:
-            printed = converse(where, process, command.transcript)
+            printed = converse(page, process, command.transcript)
         else:
             printed = process.stdout.read().split("\n")
         status = process.wait(TIMEOUT_SECONDS)
@@ -250,26 +289,35 @@ def run_process(where, command, cwd, errors):
     return status, interrupted.is_set(), printed
 
 
-def converse(where, process, transcript):
+def converse(page, process, transcript):
     """Types each line once the lines shown before it have come back, and checks each reply."""
     replies = []
-    for typed, shown in transcript:
+    for typed, shown, _ in transcript:
         process.stdin.write(typed + "\n")
         process.stdin.flush()
         reply = []
-        while len(reply) < len(shown):
-            line = process.stdout.readline()
-            assert line, f"{where}: the session ended after:\n" + "\n".join(sum(replies, []) + reply)
+        while len(reply) < len(shown) and (line := process.stdout.readline()):
             if line.strip():
                 reply.append(line.rstrip("\n"))
         replies.append(reply)
+        if len(reply) < len(shown):
+            break
     process.stdin.close()
     rest = process.stdout.read().split("\n")
-    for (typed, shown), reply in zip(transcript, replies):
-        assert all(map(line_matches, shown, reply)), (
-            f"{where}: `{typed}` got\n" + "\n".join(reply) + "\nwhere the page shows\n" + "\n".join(shown)
-        )
+    check_replies(page, transcript, replies)
     return sum(replies, []) + rest
+
+
+def check_replies(page, transcript, replies):
+    """Checks each reply of a session, line by line; a reply that is missing or short means that the session ended."""
+    for (typed, shown, first_line), reply in zip(transcript, replies + [[]] * (len(transcript) - len(replies))):
+        for number, line, printed in zip(itertools.count(first_line), shown, reply + [None] * len(shown)):
+            if printed is None or not line_matches(line, printed):
+                raise AssertionError(
+                    difference(f"{page}:{number}", line, printed)
+                    + f"\nafter `{typed}`. All the replies:\n"
+                    + "\n".join(sum(replies, []))
+                )
 
 
 def not_run_reason(example, command):
@@ -294,9 +342,9 @@ def test_every_example_runs_as_shown(page, tmp_path):
             assert not any(word in command.text for word in RECURSIVE), (
                 f"{where}: `{command.text}` would run this test again; mark it `not run`"
             )
-            printed = run_command(where, command, copy)
+            printed = run_command(page.relative_to(ROOT), where, command, copy)
             if command.output is not None:
-                check_output(where, command.output, printed)
+                check_output(page.relative_to(ROOT), command.output_line, command.output, printed)
             for path in command.writes:
                 assert list(copy.glob(path)), f"{where}: `{command.text}` did not write {path}"
 
@@ -318,10 +366,51 @@ def test_the_reading_of_pages_finds_what_they_show(tmp_path):
     assert [c.text for c in first.commands] == ["scripts/test", "build/quorin a    -b  # note"]
     assert not_run_reason(first, first.commands[0]) == "it runs this test"
     assert not_run_reason(first, first.commands[1]) is None
-    assert first.commands[1].output == ["Done 3/3"]
+    assert first.commands[1].output == ["Done 3/3"] and first.commands[1].output_line == 9
     assert session.commands[0].text == "scripts/run gtp" and session.commands[0].interrupt_after == 4
-    assert session.commands[0].transcript == [("boardsize 9", ["="]), ("genmove b", ["= D4"])]
+    assert session.commands[0].transcript == [("boardsize 9", ["="], 16), ("genmove b", ["= D4"], 19)]
     assert session.commands[0].writes == ["out/x.txt"]
+
+
+# The shown lines begin on line 9 of the page.
+@pytest.mark.parametrize(
+    "shown, printed, line, as_shown, as_printed",
+    [
+        (["A", "...", "C", "D"], ["x", "A", "B", "C", "E", "D"], 12, "D", "E"),
+        (["A", "", "B"], ["A", "X", "B"], 11, "B", "X"),
+        (["A", "B"], ["x", "A"], 10, "B", "(nothing more)"),
+        (["Kept 7 start positions"], ["Kept 7 hint positions"], 9, "Kept 7 start positions", "Kept 7 hint positions"),
+    ],
+)
+def test_a_difference_is_named_by_its_page_line_and_shown_both_ways(shown, printed, line, as_shown, as_printed):
+    with pytest.raises(AssertionError) as error:
+        check_output("page.md", 9, shown, printed)
+    assert str(error.value).startswith(
+        f"page.md:{line}: the output differs from the page.\nShown:   {as_shown}\nPrinted: {as_printed}\n"
+    )
+
+
+# A session that shows `=` on page line 16 and `= D4` and `x` on lines 19 and 20.
+@pytest.mark.parametrize(
+    "replies, line, as_shown, as_printed",
+    [
+        ([["="], ["= Q16", "y"]], 20, "x", "y"),
+        ([["?"], ["= Q16", "x"]], 16, "=", "?"),
+        ([["="], ["= Q16"]], 20, "x", "(nothing more)"),
+        ([["="]], 19, "= D4", "(nothing more)"),
+        ([["="], ["= Q16", "x"]], None, None, None),
+    ],
+)
+def test_a_session_names_the_page_line_of_the_reply_that_differs(replies, line, as_shown, as_printed):
+    transcript = [("boardsize 9", ["="], 16), ("genmove b", ["= D4", "x"], 19)]
+    if line is None:
+        check_replies("page.md", transcript, replies)
+        return
+    with pytest.raises(AssertionError) as error:
+        check_replies("page.md", transcript, replies)
+    assert str(error.value).startswith(
+        f"page.md:{line}: the output differs from the page.\nShown:   {as_shown}\nPrinted: {as_printed}\n"
+    )
 
 
 @pytest.mark.parametrize(

@@ -80,7 +80,7 @@ def test_loadsgf_fits_the_engine_to_the_record_or_changes_nothing():
         engine.play_through(
             """
             loadsgf game.sgf 2
-            loadsgf illegal.sgf => ? Could not load sgf: Illegal move in illegal.sgf turn 1 move A5
+            loadsgf illegal.sgf => ? Could not load sgf: Illegal move in illegal.sgf turn 1 move A5: the point is occupied
             loadsgf broken.sgf => ? Could not load sgf: ...;B[aa
             loadsgf large.sgf => ? Could not load sgf: unacceptable size
             loadsgf game.sgf -1 => ? Invalid value for moveNumber for loadsgf

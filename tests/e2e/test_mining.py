@@ -268,7 +268,7 @@ def test_game_mode_mines_the_main_lines_of_a_collection_with_bad_records():
         "Invalid SGF sgfs/cut.sgf: ",
         "Invalid SGF sgfs/late_setup.sgf: ",
         "Ending SGF sgfs/twice.sgf early due to non-alternating players on turn 1",
-        "Illegal move in sgfs/illegal.sgf turn 1 move A1",
+        "Illegal move in sgfs/illegal.sgf turn 1 move A1: the point is occupied",
     ]:
         assert line in log
     assert last_progress(log) == (7, 7, 4, 0, 2, 0) and log.endswith("All done\n")

@@ -65,7 +65,7 @@ def test_every_record_but_those_onto_a_stone_loads_as_gnu_go_reads_it():
 
         assert refused.keys() == ONTO_A_STONE.keys()
         for name, (turn, point) in ONTO_A_STONE.items():
-            assert refused[name] == f"? Could not load sgf: Illegal move in {RECORDS / name} turn {turn} move {point}"
+            assert refused[name] == f"? Could not load sgf: Illegal move in {RECORDS / name} turn {turn} move {point}: the point is occupied"
             assert engine.ask(f"loadsgf {RECORDS / name} {turn}") == "= "
             black, white, _ = read_showboard(engine.ask("showboard"))
             assert point in black | white, name

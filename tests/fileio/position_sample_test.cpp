@@ -81,9 +81,10 @@ TEST(PositionWalk, CommentsCanTellPositionsApartButTwoPassesAreNeverOffered) {
 }
 
 TEST(PositionWalk, AnIllegalMoveIsReportedWithTheWayToIt) {
-  EXPECT_EQ(errorOf([] { walk("(;SZ[5]AB[aa];W[bb](;B[cc])(;B[dd](;;W[ee][aa])))"); }),
-            "Illegal move in  effective turn 2 move A5 SGF trace (branches 0-indexed): forward 2 branch 1 forward 1 "
-            "branch 0 forward 1");
+  EXPECT_EQ(
+      errorOf([] { walk("(;SZ[5]AB[aa];W[bb](;B[cc])(;B[dd](;;W[ee][aa])))"); }),
+      "Illegal move in  effective turn 2 move A5: the point is occupied SGF trace (branches 0-indexed): forward 2 "
+      "branch 1 forward 1 branch 0 forward 1");
 }
 
 }  // namespace

@@ -97,24 +97,24 @@ TEST(SgfParser, WhitespaceAtTheEndsOfAPointIsIgnored) {
             "B:A9 B:A8 B:B9 B:B8 W:C7 B:D6 W:E5 W:pass W:pass ");
 }
 
-TEST(SgfParser, OldRecordsMayWriteNamesWithLowerCaseLetters) {
+TEST(SgfParser, LowerCaseLettersInANameMeanNothingInEveryFormat) {
   const std::string oldRecord = "(;FF[3]GaMe[1]SiZe[9]KoMi[5.5]AddBlack[aa]AddWhite[bb];Black[ee];White[cc];Black[gg])";
   const CompactSgf sgf = CompactSgf::parse(oldRecord);
   EXPECT_EQ(sgf.rootNode.getSingleProperty("GM"), "1");
   EXPECT_EQ(sgf.komi, 5.5f);
   EXPECT_EQ(describe(sgf.placements, sgf) + describe(sgf.moves, sgf), "B:A9 W:B8 B:E5 W:C7 B:G3 ");
 
-  // A record without FF is of the first format. A name without an upper-case letter stands for nothing.
-  const Sgf noFormat = Sgf::parse("(;SiZe[9]b[aa]Black[bb][cc]B[dd])");
-  EXPECT_EQ(noFormat.getXYSize().x, 9);
-  EXPECT_THAT(noFormat.rootNode().getValues("b"), ElementsAre("aa"));
-  EXPECT_EQ(describe(CompactSgf(noFormat).moves, CompactSgf(noFormat)), "B:D6 B:B8 B:C7 ");
+  // The fourth format allows upper-case names only, yet some of its records still write the old ones.
+  for (const std::string format : {"", "FF[1]", "FF[3]", "FF[4]", "FF[x]", "FileFormat[4]"}) {
+    const CompactSgf game = CompactSgf::parse("(;" + format + "GM[1]SZ[9];Black[ee];White[cc])");
+    EXPECT_EQ(describe(game.moves, game), "B:E5 W:C7 ") << format;
+  }
 
-  // Since the fourth format, names are of upper-case letters only: others are properties of their own.
-  const Sgf modern = Sgf::parse("(;FF[4]SiZe[9]Black[ee])");
-  EXPECT_EQ(modern.getXYSize().x, 19);
-  EXPECT_THAT(CompactSgf(modern).moves, IsEmpty());
-  EXPECT_THAT(modern.rootNode().getValues("SiZe"), ElementsAre("9"));
+  // A name without an upper-case letter stands for nothing.
+  const Sgf lowerCase = Sgf::parse("(;FF[4]SiZe[9]b[aa]Black[bb][cc]B[dd])");
+  EXPECT_EQ(lowerCase.getXYSize().x, 9);
+  EXPECT_THAT(lowerCase.rootNode().getValues("b"), ElementsAre("aa"));
+  EXPECT_EQ(describe(CompactSgf(lowerCase).moves, CompactSgf(lowerCase)), "B:D6 B:B8 B:C7 ");
 }
 
 TEST(SgfFacts, BadValuesAreErrors) {
@@ -215,7 +215,8 @@ TEST(CompactSgf, RefusesIllegalMovesAndTurnsPastTheEnd) {
     return nextPla;
   };
   EXPECT_EQ(play(1), P_WHITE);
-  EXPECT_EQ(errorOf([&] { play(2); }), "Illegal move in " + dir.path("game.sgf") + " turn 1 move A5");
+  EXPECT_EQ(errorOf([&] { play(2); }),
+            "Illegal move in " + dir.path("game.sgf") + " turn 1 move A5: the point is occupied");
   EXPECT_EQ(errorOf([&] { play(3); }),
             "Attempting to set up position from SGF for invalid turn idx 3, valid values are 0 to 2");
   EXPECT_THROW(play(-1), StringError);
@@ -229,7 +230,7 @@ TEST(CompactSgf, TheKoBindsOnlyThePlayerToMoveUnlessTheRecordSaysKO) {
       {";W[ee]KO[])", ""},
       {";W[ee])", "Illegal move in  turn 9 move E5"},
       // KO does not make a point empty.
-      {";W[fe]KO[])", "Illegal move in  turn 9 move F5"},
+      {";W[fe]KO[])", "Illegal move in  turn 9 move F5: the point is occupied"},
   };
   for (const auto& [end, error] : cases) {
     const CompactSgf sgf = CompactSgf::parse(takesKo + end);

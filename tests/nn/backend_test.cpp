@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <sstream>
 #include <string>
@@ -14,6 +16,7 @@
 #include "support/network_row.h"
 #include "support/reference_network.h"
 #include "support/seeded_model.h"
+#include "support/tested_kernels.h"
 
 namespace {
 
@@ -26,8 +29,8 @@ std::vector<NetworkRow> makeRows(const ModelDesc& model, const Sizes& sizes) {
   return rows;
 }
 
-std::vector<NetworkRow> run(const ModelDesc& model, std::vector<NetworkRow> rows, VectorWidth width) {
-  const ComputeContext context({model}, {.vectorWidth = width});
+std::vector<NetworkRow> run(const ModelDesc& model, std::vector<NetworkRow> rows, const Kernels& kernels) {
+  const ComputeContext context({model}, {.kernels = &kernels});
   ComputeHandle(context).getOutput(viewsOf(rows));
   return rows;
 }
@@ -39,10 +42,10 @@ void expectClose(const std::vector<float>& actual, const std::vector<double>& ex
   }
 }
 
-// Runs the boards as one batch, on every vector width.
-void expectAgreesWithReference(const ModelDesc& model, const Sizes& sizes) {
+// Runs the boards as one batch, and expects the bits of the 256-bit kernels from any others.
+void expectAgreesWithReference(const Kernels& kernels, const ModelDesc& model, const Sizes& sizes) {
   const std::vector<NetworkRow> inputs = makeRows(model, sizes);
-  const std::vector<NetworkRow> rows = run(model, inputs, VectorWidth::BITS_256);
+  const std::vector<NetworkRow> rows = run(model, inputs, kernels);
   for (const NetworkRow& row : rows) {
     SCOPED_TRACE(testing::Message() << row.xSize << "x" << row.ySize);
     const auto expected = ReferenceNetwork::forward(model, row.xSize, row.ySize, row.spatialInput, row.globalInput);
@@ -51,7 +54,20 @@ void expectAgreesWithReference(const ModelDesc& model, const Sizes& sizes) {
     expectClose(row.scoreValues, expected.scoreValues, "score value");
     expectClose(row.ownership, expected.ownership, "ownership");
   }
-  EXPECT_TRUE(run(model, inputs, NNBackend::widestVectorWidth()) == rows) << "the vector widths disagree";
+  if (&kernels != &KERNELS_256) {
+    EXPECT_TRUE(run(model, inputs, KERNELS_256) == rows) << "the vector widths disagree";
+  }
+}
+
+// Every output, NaNs included.
+std::vector<uint32_t> bitsOf(const std::vector<NetworkRow>& rows) {
+  std::vector<uint32_t> bits;
+  for (const NetworkRow& row : rows) {
+    for (const std::vector<float>* outputs : {&row.policy, &row.value, &row.scoreValues, &row.ownership}) {
+      for (const float output : *outputs) bits.push_back(std::bit_cast<uint32_t>(output));
+    }
+  }
+  return bits;
 }
 
 void setKernelSize(ConvLayerDesc& conv, int ySize, int xSize, Rand& rand) {
@@ -62,28 +78,38 @@ void setKernelSize(ConvLayerDesc& conv, int ySize, int xSize, Rand& rand) {
   for (float& weight : conv.weights) weight = static_cast<float>(rand.nextDouble(-bound, bound));
 }
 
-TEST(Backend, AgreesWithTheReferenceForEveryVersion) {
+// The tests of the arithmetic, once for each set of kernels: with the emulated ones, the 512-bit paths run on any
+// processor.
+class Backend : public testing::TestWithParam<TestedKernels> {
+ protected:
+  static const Kernels& kernels() { return *GetParam().kernels; }
+};
+
+INSTANTIATE_TEST_SUITE_P(Kernels, Backend, testing::ValuesIn(testedKernels()), testing::PrintToStringParamName());
+
+TEST_P(Backend, AgreesWithTheReferenceForEveryVersion) {
   for (int version = 3; version <= 10; version++) {
     SCOPED_TRACE(version);
-    expectAgreesWithReference(SeededModel::make({.version = version}), {{7, 5}, {2, 3}});
+    expectAgreesWithReference(kernels(), SeededModel::make({.version = version}), {{7, 5}, {2, 3}});
   }
 }
 
-TEST(Backend, AgreesWithTheReferenceOnAnyBoardInAMixedBatch) {
-  expectAgreesWithReference(SeededModel::make(), {{19, 19}, {1, 1}, {2, 100}, {4, 4}, {37, 13}, {5, 1}, {8, 6}});
+TEST_P(Backend, AgreesWithTheReferenceOnAnyBoardInAMixedBatch) {
+  expectAgreesWithReference(kernels(), SeededModel::make(),
+                            {{19, 19}, {1, 1}, {2, 100}, {4, 4}, {37, 13}, {5, 1}, {8, 6}});
 }
 
 // These boards take fewer products on the smaller tiles of a 3x3 convolution, alone or beside boards that do not.
-TEST(Backend, AgreesWithTheReferenceOnBoardsForTheSmallerTiles) {
+TEST_P(Backend, AgreesWithTheReferenceOnBoardsForTheSmallerTiles) {
   const ModelDesc model = SeededModel::make();
-  expectAgreesWithReference(model, {{9, 9}, {6, 6}, {3, 3}});
-  expectAgreesWithReference(model, {{19, 19}, {9, 9}, {3, 3}, {19, 19}, {6, 6}});
+  expectAgreesWithReference(kernels(), model, {{9, 9}, {6, 6}, {3, 3}});
+  expectAgreesWithReference(kernels(), model, {{19, 19}, {9, 9}, {3, 3}, {19, 19}, {6, 6}});
 }
 
 // Each board packs the weights of its tiling on first use, and the second tiling of a layer changes nothing.
-TEST(Backend, AgreesWithTheReferenceWhenASmallBoardFollowsALargeOne) {
+TEST_P(Backend, AgreesWithTheReferenceWhenASmallBoardFollowsALargeOne) {
   const ModelDesc model = SeededModel::make();
-  const ComputeContext context({model});
+  const ComputeContext context({model}, {.kernels = &kernels()});
   ComputeHandle handle(context);
   std::vector<NetworkRow> rows = makeRows(model, {{19, 19}, {9, 9}});
   for (NetworkRow& row : rows) {
@@ -93,16 +119,15 @@ TEST(Backend, AgreesWithTheReferenceWhenASmallBoardFollowsALargeOne) {
     expectClose(row.policy, expected.policy, "policy");
     expectClose(row.value, expected.value, "value");
   }
-  EXPECT_TRUE(run(model, makeRows(model, {{19, 19}, {9, 9}}), NNBackend::widestVectorWidth()) == rows);
+  EXPECT_TRUE(run(model, makeRows(model, {{19, 19}, {9, 9}}), kernels()) == rows);
 }
 
-TEST(Backend, ALayerPacksTheWeightsOfATilingWhenARowFirstNeedsThem) {
+TEST_P(Backend, ALayerPacksTheWeightsOfATilingWhenARowFirstNeedsThem) {
   Rand rand("kernels");
   ConvLayerDesc desc{.name = "conv", .inChannels = 24, .outChannels = 40};
   setKernelSize(desc, 3, 3, rand);
-  const Kernels& kernels = NNBackend::kernelsFor(NNBackend::widestVectorWidth());
   const auto packedAfter = [&](const ConvLayer& layer, int side) {
-    ComputeBuffers buffers(kernels);
+    ComputeBuffers buffers(kernels());
     buffers.layout.addRow(side, side);
     buffers.trunk.reshape(buffers.layout, desc.inChannels);
     layer.apply(buffers, buffers.trunk, buffers.mid);
@@ -110,7 +135,7 @@ TEST(Backend, ALayerPacksTheWeightsOfATilingWhenARowFirstNeedsThem) {
   };
 
   // 19x19 and 17x17 boards take the 7x7 tiles, 13x13 the 6x6 ones and 9x9 the 5x5 ones.
-  const ConvLayer layer(desc, kernels);
+  const ConvLayer layer(desc, kernels());
   EXPECT_EQ(layer.packedBytes(), 0u);
   const size_t largest = packedAfter(layer, 19);
   EXPECT_GT(largest, 0u);
@@ -125,11 +150,11 @@ TEST(Backend, ALayerPacksTheWeightsOfATilingWhenARowFirstNeedsThem) {
 }
 
 // Every thread's first batch needs both tilings of every 3x3 layer, so they race to pack them.
-TEST(Backend, ThreadsThatFirstNeedATilingTogetherGetTheSameBits) {
+TEST_P(Backend, ThreadsThatFirstNeedATilingTogetherGetTheSameBits) {
   const ModelDesc model = SeededModel::make({.numChannels = 34});
   const Sizes sizes = {{9, 9}, {19, 19}, {6, 6}};
-  const std::vector<NetworkRow> expected = run(model, makeRows(model, sizes), VectorWidth::BITS_256);
-  const ComputeContext context({model}, {.vectorWidth = VectorWidth::BITS_256});
+  const std::vector<NetworkRow> expected = run(model, makeRows(model, sizes), kernels());
+  const ComputeContext context({model}, {.kernels = &kernels()});
   constexpr int NUM_THREADS = 6;
   std::vector<std::vector<NetworkRow>> results(NUM_THREADS, makeRows(model, sizes));
   {
@@ -143,15 +168,15 @@ TEST(Backend, ThreadsThatFirstNeedATilingTogetherGetTheSameBits) {
 }
 
 // Whole and partial vectors, odd and even numbers of them, and weights too large to stay in the cache.
-TEST(Backend, AgreesWithTheReferenceForAnyNumberOfChannels) {
+TEST_P(Backend, AgreesWithTheReferenceForAnyNumberOfChannels) {
   for (const int channels : {2, 15, 16, 17, 40, 83}) {
     SCOPED_TRACE(channels);
     const ModelDesc model = SeededModel::make({.numChannels = channels, .numHeadChannels = channels / 2});
-    expectAgreesWithReference(model, {{6, 5}, {3, 9}});
+    expectAgreesWithReference(kernels(), model, {{6, 5}, {3, 9}});
   }
 }
 
-TEST(Backend, AgreesWithTheReferenceForAnyKernelSizeInAnyLayer) {
+TEST_P(Backend, AgreesWithTheReferenceForAnyKernelSizeInAnyLayer) {
   const Sizes kernelSizes = {{1, 1}, {3, 3}, {5, 5}, {1, 3}, {5, 3}, {7, 7}, {3, 1}};
   Rand rand("kernels");
   for (size_t shift = 0; shift < kernelSizes.size(); shift++) {
@@ -167,51 +192,67 @@ TEST(Backend, AgreesWithTheReferenceForAnyKernelSizeInAnyLayer) {
       const auto [ySize, xSize] = kernelSizes[next++ % kernelSizes.size()];
       setKernelSize(*conv, ySize, xSize, rand);
     }
-    expectAgreesWithReference(model, {{2, 3}, {17, 13}});
+    expectAgreesWithReference(kernels(), model, {{2, 3}, {17, 13}});
   }
 }
 
 // One kernel that covered both would take tens of gigabytes.
-TEST(Backend, LongKernelsAtRightAnglesCostOnlyTheirOwnWeights) {
+TEST_P(Backend, LongKernelsAtRightAnglesCostOnlyTheirOwnWeights) {
   Rand rand("kernels");
   ModelDesc model = SeededModel::make({.numChannels = 2, .numHeadChannels = 1});
   setKernelSize(model.policyHead.p1Conv, 1, 4001, rand);
   setKernelSize(model.policyHead.g1Conv, 4001, 1, rand);
-  expectAgreesWithReference(model, {{9, 9}});
+  expectAgreesWithReference(kernels(), model, {{9, 9}});
 }
 
 // Every count of tiles and points cuts the products differently.
-TEST(Backend, ARowGivesTheSameBitsInAnyBatchAndAfterAnyOther) {
+TEST_P(Backend, ARowGivesTheSameBitsInAnyBatchAndAfterAnyOther) {
   const ModelDesc model = SeededModel::make({.numChannels = 34});
-  for (const VectorWidth width : NNBackend::supportedVectorWidths()) {
-    const ComputeContext context({model}, {.vectorWidth = width});
-    ComputeHandle handle(context);
-    Sizes sizes;
-    for (int numTiles = 1; numTiles <= 15; numTiles++)
-      sizes.emplace_back(4 * numTiles - numTiles % 3, 1 + numTiles % 2);
-    std::vector<NetworkRow> alone = makeRows(model, sizes);
-    std::vector<NetworkRow> together = alone;
+  const ComputeContext context({model}, {.kernels = &kernels()});
+  ComputeHandle handle(context);
+  Sizes sizes;
+  for (int numTiles = 1; numTiles <= 15; numTiles++) sizes.emplace_back(4 * numTiles - numTiles % 3, 1 + numTiles % 2);
+  std::vector<NetworkRow> alone = makeRows(model, sizes);
+  std::vector<NetworkRow> together = alone;
 
-    // Not even a neighbour that overflows leaves a trace.
-    std::vector<NetworkRow> poisoned = makeRows(model, {{9, 9}});
-    std::ranges::fill(poisoned[0].globalInput, std::numeric_limits<float>::infinity());
-    std::vector<NNBatchRow> batch = viewsOf(together);
-    batch.insert(batch.begin() + 3, poisoned[0].view());
-    handle.getOutput(batch);
-    EXPECT_TRUE(std::isnan(poisoned[0].policy[0]));
+  // Not even a neighbour that overflows leaves a trace.
+  std::vector<NetworkRow> poisoned = makeRows(model, {{9, 9}});
+  std::ranges::fill(poisoned[0].globalInput, std::numeric_limits<float>::infinity());
+  std::vector<NNBatchRow> batch = viewsOf(together);
+  batch.insert(batch.begin() + 3, poisoned[0].view());
+  handle.getOutput(batch);
+  EXPECT_TRUE(std::isnan(poisoned[0].policy[0]));
 
-    for (NetworkRow& row : alone) handle.getOutput(std::vector{row.view()});
-    EXPECT_TRUE(alone == together);
-  }
+  for (NetworkRow& row : alone) handle.getOutput(std::vector{row.view()});
+  EXPECT_TRUE(alone == together);
 }
 
-TEST(Backend, OwnershipIsOptionalForEachRow) {
+TEST_P(Backend, OwnershipIsOptionalForEachRow) {
   const ModelDesc model = SeededModel::make();
   std::vector<NetworkRow> rows = makeRows(model, {{5, 5}, {6, 4}});
-  std::vector<NetworkRow> expected = run(model, rows, VectorWidth::BITS_256);
+  std::vector<NetworkRow> expected = run(model, rows, kernels());
   rows[0].ownership.clear();
   expected[0].ownership.clear();
-  EXPECT_TRUE(run(model, rows, VectorWidth::BITS_256) == expected);
+  EXPECT_TRUE(run(model, rows, kernels()) == expected);
+}
+
+// Each lane of the emulated vectors goes through the instructions that it meets in a 512-bit one, and no lane meets
+// another, so not even the rounding may differ.
+TEST(Backend, TheEmulated512BitKernelsGiveTheBitsOfTheRealOnes) {
+  if (NNBackend::widestVectorWidth() != VectorWidth::BITS_512) GTEST_SKIP() << "This processor has no 512-bit vectors";
+  const Kernels& real = NNBackend::kernelsFor(VectorWidth::BITS_512);
+  Rand rand("kernels");
+  for (const int channels : {5, 16, 17, 40}) {
+    SCOPED_TRACE(channels);
+    // Every method of convolution, every tiling, and partial vectors of every length.
+    ModelDesc model = SeededModel::make({.numChannels = channels, .numHeadChannels = channels / 2 + 1});
+    setKernelSize(model.policyHead.g1Conv, 5, 5, rand);
+    setKernelSize(model.valueHead.v1Conv, 1, 3, rand);
+    std::vector<NetworkRow> inputs = makeRows(model, {{19, 19}, {13, 13}, {9, 9}, {1, 1}, {37, 13}, {4, 4}});
+    // The NaNs of an overflow pass through the maxima as they do there.
+    std::ranges::fill(inputs[3].globalInput, std::numeric_limits<float>::infinity());
+    EXPECT_TRUE(bitsOf(run(model, inputs, KERNELS_512_EMULATED)) == bitsOf(run(model, inputs, real)));
+  }
 }
 
 TEST(Backend, RefusesWhatItCannotRun) {

@@ -8,6 +8,7 @@
 #include "support/reference_evaluation.h"
 #include "support/seeded_model.h"
 #include "support/test_evaluator.h"
+#include "support/tested_kernels.h"
 
 namespace {
 
@@ -43,33 +44,39 @@ void expectAgreement(NNEvaluator& evaluator, const ModelDesc& model, const Playe
   }
 }
 
-NNEvaluatorOptions optionsForGrid(int nnXLen, int nnYLen) {
-  NNEvaluatorOptions options = TestEvaluator::defaultOptions();
-  options.nnXLen = nnXLen;
-  options.nnYLen = nnYLen;
-  return options;
-}
+// Once for each set of kernels: with the emulated ones, the 512-bit paths run on any processor.
+class EvaluatorAccuracy : public testing::TestWithParam<TestedKernels> {
+ protected:
+  static const Kernels& kernels() { return *GetParam().kernels; }
 
-TEST(EvaluatorAccuracy, EveryModelVersionAndVectorWidth) {
+  static NNEvaluatorOptions optionsForGrid(int nnXLen, int nnYLen) {
+    NNEvaluatorOptions options = TestEvaluator::defaultOptions();
+    options.nnXLen = nnXLen;
+    options.nnYLen = nnYLen;
+    options.kernels = &kernels();
+    return options;
+  }
+};
+
+INSTANTIATE_TEST_SUITE_P(Kernels, EvaluatorAccuracy, testing::ValuesIn(testedKernels()),
+                         testing::PrintToStringParamName());
+
+TEST_P(EvaluatorAccuracy, EveryModelVersion) {
   const PlayedGame blackToMove = PlayedGame(Board(7, 7)).playRandomly(30, "black");
   const PlayedGame whiteToMove = PlayedGame(Board(6, 5), {.koRule = KoRule::SIMPLE}).playRandomly(17, "white");
   const PlayedGame underTerritory =
       PlayedGame(Board(7, 7), {.scoringRule = ScoringRule::TERRITORY}).playRandomly(9, "territory");
   for (int version = 3; version <= 10; version++) {
     const ModelDesc model = SeededModel::make({.version = version});
-    for (VectorWidth width : NNBackend::supportedVectorWidths()) {
-      NNEvaluatorOptions options = optionsForGrid(7, 7);
-      options.vectorWidth = width;
-      const auto evaluator = TestEvaluator::withModel(model, options);
-      EXPECT_EQ(evaluator->hasShorttermErrorOutputs(), version >= 9);
-      expectAgreement(*evaluator, model, blackToMove, {.symmetry = 0});
-      expectAgreement(*evaluator, model, whiteToMove, {.nnPolicyTemperature = 2.0f, .symmetry = version % 8});
-      expectAgreement(*evaluator, model, underTerritory, {.symmetry = 7});
-    }
+    const auto evaluator = TestEvaluator::withModel(model, optionsForGrid(7, 7));
+    EXPECT_EQ(evaluator->hasShorttermErrorOutputs(), version >= 9);
+    expectAgreement(*evaluator, model, blackToMove, {.symmetry = 0});
+    expectAgreement(*evaluator, model, whiteToMove, {.nnPolicyTemperature = 2.0f, .symmetry = version % 8});
+    expectAgreement(*evaluator, model, underTerritory, {.symmetry = 7});
   }
 }
 
-TEST(EvaluatorAccuracy, EverySymmetryOfEveryShapeOfBoardAndGrid) {
+TEST_P(EvaluatorAccuracy, EverySymmetryOfEveryShapeOfBoardAndGrid) {
   const ModelDesc model = SeededModel::make();
   for (const BoardOnGrid& shape : std::vector<BoardOnGrid>{
            {5, 5, 5, 5}, {7, 4, 9, 9}, {7, 4, 7, 4}, {5, 5, 8, 6}, {2, 3, 6, 6}, {1, 6, 6, 6}, {1, 1, 3, 3}}) {
@@ -79,10 +86,10 @@ TEST(EvaluatorAccuracy, EverySymmetryOfEveryShapeOfBoardAndGrid) {
   }
 }
 
-TEST(EvaluatorAccuracy, ABatchMayMixSizesSymmetriesAndOwnership) {
+TEST_P(EvaluatorAccuracy, ABatchMayMixSizesSymmetriesAndOwnership) {
   constexpr int GRID_LEN = 9;
   const LoadedModel model{SeededModel::make()};
-  const ComputeContext context(model);
+  const ComputeContext context(model, {.kernels = &kernels()});
   NNServer server("mixed", context, {}, 7);
 
   std::vector<PlayedGame> games;

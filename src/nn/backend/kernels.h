@@ -41,7 +41,7 @@ struct TilePlanes {
 };
 
 // Consecutive points of some planes, over their first groups.
-struct PointRange {
+struct PlanePoints {
   int firstPoint;
   int numPoints;
   int numGroups;
@@ -114,19 +114,30 @@ struct Destination {
   Normalization normalization;
 };
 
+// What the kernels' choices of blocks, strips, panels and packing follow from, besides the constants above. The tests
+// also build the 512-bit shape out of 256-bit vectors, which takes those choices on any processor.
+struct VectorShape {
+  int lanes;  // floats in a vector
+  int numRegisters;
+};
+
+constexpr VectorShape SHAPE_256 = {8, 16};
+constexpr VectorShape SHAPE_512 = {16, 32};
+
 struct Kernels {
+  const char* name;  // of the vectors, for the log
   int lanes;
 
   // Gives every point the same channel values.
-  void (*fill)(const float* values, Planes output, PointRange range);
-  void (*normalize)(Planes input, Normalization normalization, Planes output, PointRange range);
+  void (*fill)(const float* values, Planes output, PlanePoints range);
+  void (*normalize)(Planes input, Normalization normalization, Planes output, PlanePoints range);
   // The sum and the maximum (at least 0) of each channel.
-  void (*pool)(Planes input, PointRange range, float* sums, float* maxima);
+  void (*pool)(Planes input, PlanePoints range, float* sums, float* maxima);
 
   void (*convolveSparse)(const SparseConvolution& job, const Destination& destination);
   void (*multiply)(const Product& product);
   // These deliver products that start at item 0: the sums themselves here, and the tiles of each tiling below.
-  void (*deliverPoints)(Planes products, PointRange range, const Destination& destination);
+  void (*deliverPoints)(Planes products, PlanePoints range, const Destination& destination);
 
   // For each tiling, the way of its tiles into the products and out of them.
   struct TileKernels {

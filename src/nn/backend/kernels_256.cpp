@@ -6,8 +6,9 @@ namespace {
 
 struct Avx2 {
   using Vector = __m256;
-  static constexpr int LANES = 8;
-  static constexpr int NUM_REGISTERS = 16;
+  static constexpr const char* NAME = "256-bit vectors (AVX2)";
+  static constexpr int LANES = SHAPE_256.lanes;
+  static constexpr int NUM_REGISTERS = SHAPE_256.numRegisters;
 
   static Vector load(const float* source) { return _mm256_loadu_ps(source); }
   static Vector loadFirst(const float* source, int count) {

@@ -8,8 +8,9 @@ namespace {
 
 struct Avx512 {
   using Vector = __m512;
-  static constexpr int LANES = 16;
-  static constexpr int NUM_REGISTERS = 32;
+  static constexpr const char* NAME = "512-bit vectors (AVX-512)";
+  static constexpr int LANES = SHAPE_512.lanes;
+  static constexpr int NUM_REGISTERS = SHAPE_512.numRegisters;
 
   static __mmask16 firstLanes(int count) { return static_cast<__mmask16>((1U << count) - 1); }
 

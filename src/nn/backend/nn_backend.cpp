@@ -20,13 +20,6 @@ VectorWidth NNBackend::widestVectorWidth() {
   return supportedVectorWidths().back();
 }
 
-namespace {
-
-// What the log says of each width.
-constexpr const char* VECTOR_WIDTH_NAMES[] = {"256-bit vectors (AVX2)", "512-bit vectors (AVX-512)"};
-
-}  // namespace
-
 const Kernels& NNBackend::kernelsFor(VectorWidth width) {
   if (width > widestVectorWidth()) throw StringError("Eigen backend: this processor has no 512-bit vectors");
   return width == VectorWidth::BITS_512 ? KERNELS_512 : KERNELS_256;
@@ -35,11 +28,9 @@ const Kernels& NNBackend::kernelsFor(VectorWidth width) {
 ComputeContext::ComputeContext(const LoadedModel& loadedModel, const ComputeOptions& options) {
   if (options.useFP16Mode == EnabledSetting::True) throw StringError("Eigen backend: useFP16 = true not supported");
   if (options.useNHWCMode == EnabledSetting::False) throw StringError("Eigen backend: useNHWC = false not supported");
-  model_ = std::make_unique<const Model>(loadedModel.desc, NNBackend::kernelsFor(options.vectorWidth));
-  if (options.logger != nullptr) {
-    options.logger->write(std::string("Eigen (CPU) backend: kernels of ") +
-                          VECTOR_WIDTH_NAMES[static_cast<int>(options.vectorWidth)]);
-  }
+  const Kernels& kernels = options.kernels != nullptr ? *options.kernels : NNBackend::kernelsFor(options.vectorWidth);
+  model_ = std::make_unique<const Model>(loadedModel.desc, kernels);
+  if (options.logger != nullptr) options.logger->write(std::string("Eigen (CPU) backend: kernels of ") + kernels.name);
 }
 
 ComputeContext::~ComputeContext() = default;

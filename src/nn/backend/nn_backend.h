@@ -54,7 +54,8 @@ struct ComputeOptions {
   EnabledSetting useFP16Mode = EnabledSetting::Auto;
   EnabledSetting useNHWCMode = EnabledSetting::Auto;
   VectorWidth vectorWidth = NNBackend::widestVectorWidth();
-  Logger* logger = nullptr;  // told once which vectors the kernels use
+  const Kernels* kernels = nullptr;  // if set, these in place of the width's (the tests bring kernels of their own)
+  Logger* logger = nullptr;          // told once which vectors the kernels use
 };
 
 // A network with its weights laid out for computing, good for boards of any size. It keeps nothing of the loaded
@@ -63,7 +64,8 @@ struct ComputeOptions {
 class ComputeContext {
  public:
   // Throws StringError for half precision, for a layout other than NHWC, for a vector width that the processor lacks
-  // and for a model with dilated blocks or convolutions. Logs the vector width once the network is built.
+  // (unless kernels are given) and for a model with dilated blocks or convolutions. Logs the vector width once the
+  // network is built.
   explicit ComputeContext(const LoadedModel& loadedModel, const ComputeOptions& options = {});
   ~ComputeContext();
 

@@ -96,7 +96,7 @@ class Tensor {
   int numChannels() const { return numChannels_; }
   int numGroups() const { return numGroups_; }
   Planes planes(int firstGroup = 0) const { return {values_.data() + firstGroup * groupStride_, groupStride_}; }
-  PointRange rangeOf(const BatchLayout::Row& row) const { return {row.firstPoint, row.numPoints(), numGroups_}; }
+  PlanePoints rangeOf(const BatchLayout::Row& row) const { return {row.firstPoint, row.numPoints(), numGroups_}; }
 
   // The values of one group of channels at a point.
   float* vectorAt(int group, int point) const { return planes(group).data + ptrdiff_t{point} * kernels_.lanes; }

@@ -4,7 +4,7 @@
 #include "nn/backend/kernels.h"
 
 // The kernels, written once over an instruction set `Isa`, which gives:
-//   Vector, LANES, NUM_REGISTERS
+//   Vector, NAME, LANES, NUM_REGISTERS (those of a VectorShape)
 //   load, loadFirst, store, broadcast, multiplyAdd, max (which passes on a NaN in its second argument),
 //   nonzeroLanes (a bit for each)
 // `Isa` must be local to its translation unit, so that no code built for it is shared with another. For the same
@@ -14,6 +14,7 @@ class VectorKernels {
  public:
   static constexpr Kernels table() {
     return {
+        .name = Isa::NAME,
         .lanes = LANES,
         .fill = fill,
         .normalize = normalize,
@@ -109,7 +110,7 @@ class VectorKernels {
   static constexpr int min(int a, int b) { return a < b ? a : b; }
   static constexpr int max(int a, int b) { return a > b ? a : b; }
 
-  static void fill(const float* values, Planes output, PointRange range) {
+  static void fill(const float* values, Planes output, PlanePoints range) {
     for (int group = 0; group < range.numGroups; group++) {
       const Vector value = Isa::load(values + group * LANES);
       float* out = at(output, group, range.firstPoint);
@@ -117,7 +118,7 @@ class VectorKernels {
     }
   }
 
-  static void normalize(Planes input, Normalization normalization, Planes output, PointRange range) {
+  static void normalize(Planes input, Normalization normalization, Planes output, PlanePoints range) {
     for (int group = 0; group < range.numGroups; group++) {
       const Normalizer normalizer(normalization, group);
       const float* in = at(input, group, range.firstPoint);
@@ -126,7 +127,7 @@ class VectorKernels {
     }
   }
 
-  static void pool(Planes input, PointRange range, float* sums, float* maxima) {
+  static void pool(Planes input, PlanePoints range, float* sums, float* maxima) {
     for (int group = 0; group < range.numGroups; group++) {
       const float* in = at(input, group, range.firstPoint);
       Vector sum{};
@@ -412,7 +413,7 @@ class VectorKernels {
     });
   }
 
-  static void deliverPoints(Planes products, PointRange range, const Destination& destination) {
+  static void deliverPoints(Planes products, PlanePoints range, const Destination& destination) {
     forEachSink(destination, range.numGroups, [products, range](int group, const auto sink) {
       const float* in = at(products, group, 0);
       for (int i = 0; i < range.numPoints; i++) sink.put(range.firstPoint + i, Isa::load(in + i * LANES));

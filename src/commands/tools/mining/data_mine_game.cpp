@@ -97,7 +97,8 @@ bool DataMine::canFollowMove(const CompactSgf& sgf, const GamePosition& position
   if (position.isLegal(move)) return true;
   if (!position.hist.isLegalTolerant(position.board, move.loc, move.pla, position.pla, sgf.isKoMarked(turn))) {
     services_.logger.write("Illegal move in " + sgf.fileName + " turn " + std::to_string(turn) + " move " +
-                           Location::toString(move.loc, position.board));
+                           Location::toString(move.loc, position.board) +
+                           Sgf::whyMoveIsRefused(position.board, move.loc));
   }
   return false;
 }

@@ -95,9 +95,9 @@ struct SearchNode {
 
   // Fixed while a search runs.
   const Player nextPla;
-  const Loc prevMoveLoc;   // for a new root the game's last move, if any
-  uint16_t policyIdx = 0;  // of that move among the values of the parent's policy
-  const uint32_t lockIdx;  // of the node's mutex in the search's pool
+  const Loc prevMoveLoc;                          // for a new root the game's last move, if any
+  uint16_t policyIdx = 0;                         // of that move among the values of the parent's policy
+  const uint32_t lockIdx;                         // of the node's mutex in the search's pool
   [[no_unique_address]] mutable NodeMutex mutex;  // that mutex, for the analysis
   SearchNode* parent;
 
