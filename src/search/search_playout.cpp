@@ -94,14 +94,18 @@ SearchNode* SearchCore::playoutDescend(SearchThread& thread, SearchNode& node) N
     return nullptr;
   }
 
-  // A node that the thread's copy shows as it is needs no mutex to be chosen from. Otherwise the mutex is held through
-  // the evaluation too, so that other playouts wait for the result rather than repeat the work.
+  // A node that the thread's copy shows as it is needs no mutex to be chosen from.
   NodeLock lock(mutexPool_, node, std::defer_lock);
   if (!thread.viewAt(thread.depth()).isCurrent(node, searchNodeAge_)) {
     lock.lock();
+    // Other playouts wait for the result rather than repeat the work, and they wait for this node alone.
+    while (!node.nnOutput(lock) && node.evaluation.isUnderWay()) {
+      lock.unlock();
+      node.evaluation.waitWhileUnderWay();
+      lock.lock();
+    }
     if (!node.nnOutput(lock)) {
-      initNodeNNOutput(thread, node, lock, /*skipCache=*/false);
-      addCurrentNNOutputAsLeafValue(node, lock);
+      evaluateNewNode(thread, node, lock);
       return nullptr;
     }
     // Relaxed: the age is stored under the mutex, which this thread holds.
@@ -113,14 +117,47 @@ SearchNode* SearchCore::playoutDescend(SearchThread& thread, SearchNode& node) N
   return nullptr;
 }
 
-void SearchCore::initNodeNNOutput(SearchThread& thread, SearchNode& node, const NodeLock& held, bool skipCache) const {
-  if (isRoot(node) && searchParams.rootNumSymmetriesToSample > 1) {
-    return adoptNNOutput(thread, node, held, evaluateRootSymmetries(thread));
+// The node's first evaluation, which ends the playout. The mutex is released while the network runs, since unrelated
+// nodes share it; a thread alone keeps it, as nobody else wants it. The analysis cannot follow a lock let go.
+void SearchCore::evaluateNewNode(SearchThread& thread, SearchNode& node,
+                                 NodeLock& nodeLock) const NO_THREAD_SAFETY_ANALYSIS {
+  if (searchParams.numSearchThreads == 1) {
+    initNodeNNOutput(thread, node, nodeLock, /*skipCache=*/false);
+    addCurrentNNOutputAsLeafValue(node, nodeLock);
+    return;
   }
+  node.evaluation.begin();
+  nodeLock.unlock();
+  std::shared_ptr<const NNOutput> output;
+  try {
+    output = evaluate(thread, node, /*skipCache=*/false);
+  } catch (...) {
+    // A waiting playout evaluates the node itself.
+    nodeLock.lock();
+    node.evaluation.end();
+    nodeLock.unlock();
+    node.evaluation.notifyWaiters();
+    throw;
+  }
+  nodeLock.lock();
+  adoptNNOutput(thread, node, nodeLock, std::move(output));
+  addCurrentNNOutputAsLeafValue(node, nodeLock);
+  node.evaluation.end();
+  nodeLock.unlock();
+  node.evaluation.notifyWaiters();
+}
+
+void SearchCore::initNodeNNOutput(SearchThread& thread, SearchNode& node, const NodeLock& held, bool skipCache) const {
+  adoptNNOutput(thread, node, held, evaluate(thread, node, skipCache));
+}
+
+std::shared_ptr<const NNOutput> SearchCore::evaluate(SearchThread& thread, const SearchNode& node,
+                                                     bool skipCache) const {
+  if (isRoot(node) && searchParams.rootNumSymmetriesToSample > 1) return evaluateRootSymmetries(thread);
   const bool includeOwnerMap = isRoot(node) || alwaysIncludeOwnerMap;
   nnEvaluator->evaluate(thread.board, thread.history, thread.pla, getEvalInputParams(thread.pla), thread.nnResultBuf,
                         skipCache, includeOwnerMap);
-  adoptNNOutput(thread, node, held, std::move(thread.nnResultBuf.result));
+  return std::move(thread.nnResultBuf.result);
 }
 
 // The first visit of this search to a node that an earlier one evaluated, perhaps not as a root.

@@ -56,6 +56,22 @@ TEST_F(SearchTest, EachNodeEndsWithItsChildrenAsTheyStandOnManyThreads) {
   }
 }
 
+// Above all a test for the thread sanitiser. Every node shares the one mutex, which no thread holds while it evaluates,
+// and with this many threads on a small board, many playouts come to a node that another thread is evaluating.
+TEST_F(SearchTest, SearchesOnSixtyFourThreadsThatShareOneMutex) {
+  SearchParams params = elaborateParams(3000, 64);
+  params.mutexPoolSize = 1;
+  const auto search = makeSearch(PlayedGame(Board(5, 5)), params);
+  for (int i = 0; i < 3; i++) {
+    search->clearSearch();
+    run(*search);
+    EXPECT_EQ(search->getRootVisits(), search->getLastSearchNumPlayouts());
+    EXPECT_LT(search->getRootVisits(), 3000 + 64);
+    expectVisitsAddUp(*search);
+  }
+  EXPECT_EQ(log.str(), "");
+}
+
 TEST_F(SearchTest, WithoutWeightingTheRootIsTheMeanOfAllEvaluations) {
   const auto search = searched(PlayedGame(Board(19, 19)), {.valueWeightExponent = 0, .maxVisits = 300});
   double winSum = 0;

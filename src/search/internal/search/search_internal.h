@@ -173,15 +173,19 @@ class SearchCore final : public Search {
   void maybeRecomputeExistingNNOutput(Rand& rand, std::shared_ptr<const NNOutput>& rootOutput) const;
 
   // search_playout.cpp. playoutDescend takes the node's mutex unless the thread's copy of the node is current; those
-  // after it need it held, except enterChild and chooseLegalMove, which take it where they need it.
+  // after it need it held, except enterChild and chooseLegalMove, which take it where they need it, and
+  // evaluateNewNode, which lets it go while the network runs.
   void runSinglePlayout(SearchThread& thread, double upperBoundVisitsLeft);
   bool isTerminal(const SearchThread& thread, const SearchNode& node) const;
   void addTerminalValue(const BoardHistory& history, SearchNode& node) const;
   EvalInputParams getEvalInputParams(Player pla) const;
   std::shared_ptr<const NNOutput> evaluateRootSymmetries(SearchThread& thread) const;
   SearchNode* playoutDescend(SearchThread& thread, SearchNode& node);
+  void evaluateNewNode(SearchThread& thread, SearchNode& node, NodeLock& nodeLock) const;
   void initNodeNNOutput(SearchThread& thread, SearchNode& node, const NodeLock& held, bool skipCache) const
       REQUIRES(node.mutex);
+  // Needs no mutex.
+  std::shared_ptr<const NNOutput> evaluate(SearchThread& thread, const SearchNode& node, bool skipCache) const;
   void renewNode(SearchThread& thread, SearchNode& node, const NodeLock& held) const REQUIRES(node.mutex);
   void adoptNNOutput(SearchThread& thread, SearchNode& node, const NodeLock& held,
                      std::shared_ptr<const NNOutput> output) const REQUIRES(node.mutex);

@@ -24,6 +24,28 @@ class NodeLock;
 // room.
 class CAPABILITY("node mutex") NodeMutex {};
 
+// Whether a node's evaluation is under way, so that a thread can evaluate a node without holding its mutex, which
+// unrelated nodes share: a thread that finds another evaluating the node waits for that node alone. Changed only under
+// the node's mutex; a waiter reads it without the mutex, and takes the mutex again to read the evaluation.
+class NodeEvaluation {
+ public:
+  // Relaxed, since the mutex orders the changes; waitWhileUnderWay() may see the mutex's later changes late.
+  bool isUnderWay() const { return state_.load(std::memory_order_relaxed) == UNDER_WAY; }
+  void begin() { state_.store(UNDER_WAY, std::memory_order_relaxed); }
+  // Ends an evaluation that succeeded or failed alike: whoever comes next finds the node evaluated, or evaluates it.
+  // Release, so that a waiter who sees the end sees it after the stores under the mutex before it; it takes the
+  // mutex anyway to read them. Call notifyWaiters() once the mutex is released.
+  void end() { state_.store(SETTLED, std::memory_order_release); }
+  void notifyWaiters() { state_.notify_all(); }
+  // Returns once the evaluation under way, if any, has ended. Needs no mutex, and must not be called with one held.
+  void waitWhileUnderWay() const { state_.wait(UNDER_WAY, std::memory_order_acquire); }
+
+ private:
+  static constexpr uint32_t SETTLED = 0;
+  static constexpr uint32_t UNDER_WAY = 1;
+  std::atomic<uint32_t> state_ = SETTLED;
+};
+
 // A position in the search tree. Only the files of the search see inside it; to the rest of the program a node is a
 // handle to give back to the Search, which offers what may be read of it. While no search runs, the search reads and
 // writes everything freely. While one runs, each field is reached as its comment says: fixed, under the node's mutex,
@@ -109,6 +131,8 @@ struct SearchNode {
   alignas(CACHE_LINE_SIZE) std::atomic<uint32_t> nodeAge = 0;
   // Whether the entry below has been set, which a thread may read without the parent's mutex.
   std::atomic<bool> hasSubtreeValueBiasTableEntry = false;
+  // Under way from the first playout that comes here until the evaluation is in `nnOutput`.
+  NodeEvaluation evaluation;
   OwnValue ownValue;
   std::atomic<const NNOutput*> publishedNNOutput = nullptr;  // the one held above
   // Set under the parent's mutex before a playout comes here, and then flagged above.
