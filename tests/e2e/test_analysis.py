@@ -234,7 +234,7 @@ def test_a_failed_search_is_answered_and_the_next_is_served():
 @pytest.mark.parametrize("broken", ["full", "closed", "gone"])
 def test_unwritable_output_is_a_failure(broken):
     stderr = run_with_broken_stdout(*command("logDir=,logFile=analysis.log"), broken=broken, stdin=query())
-    assert "Could not write a response" in stderr
+    assert stderr.endswith("\nCould not write a response to standard output\n") and "Uncaught" not in stderr
     assert '"id":"q"' not in Path("analysis.log").read_text()
 
 

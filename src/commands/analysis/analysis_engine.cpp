@@ -308,7 +308,7 @@ void AnalysisEngine::pushToWrite(const json& response) {
 
 void AnalysisEngine::analysisWriteLoop(std::ostream& out) {
   for (std::string line; responses_.waitPop(line);) {
-    if (!(out << line << std::endl)) throw IOError("Could not write a response to standard output");
+    if (!(out << line << std::endl)) throw OutputLost("Could not write a response to standard output");
     if (settings_.logAllResponses) logger_.write("Response: " + line);
   }
 }
