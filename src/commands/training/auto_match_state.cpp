@@ -34,19 +34,25 @@ std::shared_ptr<NNEvaluator> AutoMatchNetTable::acquireNet(const std::string& mo
   return net;
 }
 
+// In reading order, which decides the key that is reported when several are wrong.
+struct AutoMatchState::KeyTables {
+  static constexpr SettingKey<AutoMatchState> KEYS[] = {
+      {.name = "numGamesTotal", .field = &AutoMatchState::numGamesTotal_, .range = {1, int64_t{1} << 62}},
+      {.name = "logGamesEvery", .field = &AutoMatchState::logGamesEvery_, .range = {1, 1000000}},
+      {.name = "matchRepFactor", .field = &AutoMatchState::matchRepFactor_, .range = {1, 100000}, .fallback = 1.0},
+  };
+};
+
+std::span<const SettingKey<AutoMatchState>> AutoMatchState::keys() {
+  return KeyTables::KEYS;
+}
+
 AutoMatchState::AutoMatchState(const ConfigParser& cfg, std::string resultsDir, const TournamentBots& bots,
                                AutoMatchNetTable::Loader netLoader)
     : resultsDir_(std::move(resultsDir)), nnModelFiles_(bots.nnModelFiles), netTable_(std::move(netLoader)) {
   for (const BotSpec& spec : bots.specs) botNames_.push_back(spec.botName);
   MatchResults::checkBotNames(botNames_);
-  // Required, as for match, although only a signal ends this tournament.
-  readKey<int64_t>(cfg, "numGamesTotal", {.min = 1, .max = int64_t{1} << 62});
-  // In reading order, which decides the key that is reported when several are wrong.
-  static constexpr SettingKey<AutoMatchState> PACE_KEYS[] = {
-      {.name = "logGamesEvery", .field = &AutoMatchState::logGamesEvery_, .range = {1, 1000000}},
-      {.name = "matchRepFactor", .field = &AutoMatchState::matchRepFactor_, .range = {1, 100000}, .fallback = 1.0},
-  };
-  readSettings(cfg, PACE_KEYS, *this);
+  readSettings(cfg, KeyTables::KEYS, *this);
 }
 
 AutoMatchPairing AutoMatchState::getNextPairing(Logger& logger) {

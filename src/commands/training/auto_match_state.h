@@ -4,6 +4,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "commands/training/tournament.h"
 #include "core/mutex.h"
 #include "core/rand.h"
+#include "play/key_table.h"
 
 class ConfigParser;
 class Logger;
@@ -53,7 +55,12 @@ class AutoMatchState {
   // if any of that fails, or if there is only one bot.
   AutoMatchPairing getNextPairing(Logger& logger);
 
+  // The table that the constructor reads, for the test that holds docs/training.md to it.
+  static std::span<const SettingKey<AutoMatchState>> keys();
+
  private:
+  struct KeyTables;
+
   struct Ratings {
     std::vector<double> elos;
     std::vector<double> stdevs;
@@ -70,6 +77,8 @@ class AutoMatchState {
   const std::string resultsDir_;
   std::vector<std::string> botNames_;
   const std::vector<std::string> nnModelFiles_;
+  // Required, as for match, although only a signal ends this tournament.
+  int64_t numGamesTotal_ = 0;
   int64_t logGamesEvery_;
   int matchRepFactor_;
 

@@ -16,6 +16,29 @@
 #include "nn/score_value.h"
 #include "play/game_runner.h"
 
+namespace {
+
+constexpr SettingKey<Driver::LogKeys> LOG_KEYS[] = {
+    {.name = "logToStdout", .field = &Driver::LogKeys::logToStdout},
+};
+
+// Not inlined, since gcc would then warn about every other kind of field that a row may have, on so small a record.
+[[gnu::noinline]] void readLogKeys(const ConfigParser& cfg, Driver::LogKeys& keys) {
+  readSettings(cfg, LOG_KEYS, keys);
+}
+
+bool logsToStdout(const ConfigParser& cfg) {
+  Driver::LogKeys keys;
+  readLogKeys(cfg, keys);
+  return keys.logToStdout;
+}
+
+}  // namespace
+
+std::span<const SettingKey<Driver::LogKeys>> Driver::logKeys() {
+  return LOG_KEYS;
+}
+
 std::string Driver::randomHex() {
   return Global::uint64ToHexString(Rand().nextUInt64());
 }
@@ -32,14 +55,14 @@ void Driver::start(const std::string& engineName, const ConfigParser& cfg, const
   Board::initHash();
   ScoreValue::initTables();
   logger.addFile(logFile);
-  logger.setLogToStdout(cfg.getBool("logToStdout"));
+  logger.setLogToStdout(logsToStdout(cfg));
   logger.write(engineName + " Engine starting...");
   logger.write("Git revision: " + VersionInfo::gitRevision());
 }
 
 void Driver::announce(const std::string& message, const ConfigParser& cfg, Logger& logger) {
   logger.write(message);
-  if (!cfg.getBool("logToStdout")) std::cout << message << std::endl;
+  if (!logsToStdout(cfg)) std::cout << message << std::endl;
 }
 
 void Driver::finish(Logger& logger) {

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <span>
 #include <string>
+
+#include "play/key_table.h"
 
 class ConfigParser;
 class GameRunner;
@@ -9,6 +12,12 @@ class NNEvaluator;
 
 // The steps that selfplay, gatekeeper, match and matchauto have in common.
 namespace Driver {
+
+struct LogKeys {
+  bool logToStdout = false;
+};
+// The table that start and announce read, for the test that holds docs/training.md to it.
+std::span<const SettingKey<LogKeys>> logKeys();
 
 // Sixteen hexadecimal digits, for names that processes sharing a directory must not both choose.
 std::string randomHex();

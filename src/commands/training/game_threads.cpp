@@ -12,7 +12,7 @@
 #include "core/rand.h"
 #include "core/setting_need.h"
 #include "core/thread_group.h"
-#include "play/key_range.h"
+#include "play/key_table.h"
 
 namespace {
 
@@ -22,12 +22,20 @@ constexpr std::chrono::milliseconds STOP_POLL_PERIOD{50};
 
 }  // namespace
 
-GameThreads::GameThreads(ConfigParser& cfg, Logger& logger)
-    : logger_(logger),
-      numGameThreads_(readKey<int>(cfg, "numGameThreads", {.min = 1, .max = MAX_GAME_THREADS})),
-      seedBase_(Driver::randomHex()) {
+struct GameThreads::KeyTables {
+  static constexpr SettingKey<GameThreads> KEYS[] = {
+      {.name = "numGameThreads", .field = &GameThreads::numGameThreads_, .range = {1, MAX_GAME_THREADS}},
+  };
+};
+
+GameThreads::GameThreads(ConfigParser& cfg, Logger& logger) : logger_(logger), seedBase_(Driver::randomHex()) {
+  readSettings(cfg, KeyTables::KEYS, *this);
   requireMachineFits({.setting = "numGameThreads = " + std::to_string(numGameThreads_),
                       .threads = static_cast<uint64_t>(numGameThreads_)});
+}
+
+std::span<const SettingKey<GameThreads>> GameThreads::keys() {
+  return KeyTables::KEYS;
 }
 
 void GameThreads::run(const std::string& name, const std::function<void(int threadIdx)>& loop,

@@ -2,9 +2,11 @@
 
 #include <atomic>
 #include <functional>
+#include <span>
 #include <string>
 
 #include "play/game_runner.h"
+#include "play/key_table.h"
 #include "play/setup.h"
 
 class ConfigParser;
@@ -18,6 +20,9 @@ class GameThreads {
  public:
   // Reads numGameThreads. Throws StringError if the system would not run that many threads.
   GameThreads(ConfigParser& cfg, Logger& logger);
+
+  // The table that the constructor reads, for the test that holds docs/training.md to it.
+  static std::span<const SettingKey<GameThreads>> keys();
 
   // Runs the loop on every game thread and waits for them all. Rethrows the first error. `onceStarted` runs on the
   // calling thread after the last game thread has been started.
@@ -39,7 +44,9 @@ class GameThreads {
 
  private:
   Logger& logger_;
-  const int numGameThreads_;
+  struct KeyTables;
+
+  int numGameThreads_ = 0;
   const std::string seedBase_;
   std::atomic<bool> stopRequested_{false};
 };
