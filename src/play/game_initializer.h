@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "game/rules.h"
 #include "play/fork_data.h"
 #include "play/game_start.h"
+#include "play/key_table.h"
 #include "play/play_settings.h"
 #include "play/position_pool.h"
 
@@ -47,7 +49,12 @@ class GameInitializer {
   // be at least this large.
   int getLargestBoardSide() const;
 
+  // The tables of the single keys that the constructor reads, for the test that holds docs/training.md to them.
+  static std::vector<std::span<const SettingKey<GameInitializer>>> keyTables();
+
  private:
+  struct KeyTables;
+
   struct RuleChoices {
     std::vector<KoRule> koRules;
     std::vector<ScoringRule> scoringRules;

@@ -38,15 +38,48 @@ constexpr KeyRange KOMI_STDEV = {0.0, MAX_KOMI_STDEV};
 
 }  // namespace
 
+// Each table in reading order, which decides the key that is reported when several are wrong.
+struct GameInitializer::KeyTables {
+  static constexpr Key RECTANGLE_KEYS[] = {
+      {.name = "allowRectangleProb", .field = &G::allowRectangleProb_, .range = PROB, .fallback = 0.0},
+  };
+  static constexpr Key OUTCOME_KEYS[] = {
+      {.name = "noResultStdev", .field = &G::noResultStdev_, .range = PROB, .fallback = 0.0},
+      {.name = "numExtraBlackFixed", .field = &G::numExtraBlackFixed_, .range = {1, MAX_EXTRA_BLACK}, .fallback = 0.0},
+      {.name = "drawRandRadius", .field = &G::drawRandRadius_, .range = PROB, .fallback = 0.0},
+  };
+  static constexpr Key AUTO_KOMI_KEYS[] = {
+      {.name = "komiAuto", .field = &G::komiAuto_, .fallback = OFF},
+  };
+  static constexpr Key KOMI_KEYS[] = {
+      {.name = "komiMean", .field = &G::komiMean_, .range = KOMI, .fallback = 7.5},
+      {.name = "komiStdev", .field = &G::komiStdev_, .range = KOMI_STDEV, .fallback = 0.0},
+      {.name = "handicapProb", .field = &G::handicapProb_, .range = PROB, .fallback = 0.0},
+      {.name = "handicapCompensateKomiProb", .field = &G::handicapCompensateKomiProb_, .range = PROB, .fallback = 0.0},
+      {.name = "komiBigStdevProb", .field = &G::komiBigStdevProb_, .range = PROB, .fallback = 0.0},
+      {.name = "komiBigStdev", .field = &G::komiBigStdev_, .range = KOMI_STDEV, .fallback = 10.0},
+      {.name = "forkCompensateKomiProb",
+       .field = &G::forkCompensateKomiProb_,
+       .range = PROB,
+       .fallback = SameAs<G>{&G::handicapCompensateKomiProb_}},
+      {.name = "sgfCompensateKomiProb",
+       .field = &G::sgfCompensateKomiProb_,
+       .range = PROB,
+       .fallback = SameAs<G>{&G::forkCompensateKomiProb_}},
+      {.name = "komiAllowIntegerProb", .field = &G::komiAllowIntegerProb_, .range = PROB, .fallback = 1.0},
+  };
+};
+
+std::vector<std::span<const SettingKey<GameInitializer>>> GameInitializer::keyTables() {
+  return {KeyTables::RECTANGLE_KEYS, KeyTables::OUTCOME_KEYS, KeyTables::AUTO_KOMI_KEYS, KeyTables::KOMI_KEYS};
+}
+
 GameInitializer::GameInitializer(const ConfigParser& cfg, Logger& logger, const std::optional<std::string>& seed)
     : rand_(seed ? Rand(*seed) : Rand()) {
   readRuleChoices(cfg);
   bSizes_ = readKeyList<int>(cfg, "bSizes", {.min = MIN_BOARD_LEN, .max = Board::MAX_LEN});
   bSizeRelProbs_ = readKeyList<double>(cfg, "bSizeRelProbs", {.min = 0.0, .max = 1e100});
-  static constexpr Key RECTANGLE_KEYS[] = {
-      {.name = "allowRectangleProb", .field = &G::allowRectangleProb_, .range = PROB, .fallback = 0.0},
-  };
-  readSettings(cfg, RECTANGLE_KEYS, *this);
+  readSettings(cfg, KeyTables::RECTANGLE_KEYS, *this);
   readKomiAndHandicap(cfg);
   startPoses_ = PositionPool::loadStartPositions(cfg, rand_, logger);
   hintPoses_ = PositionPool::loadHintPositions(cfg, logger);
@@ -55,13 +88,7 @@ GameInitializer::GameInitializer(const ConfigParser& cfg, Logger& logger, const 
   if (bSizes_.size() != bSizeRelProbs_.size()) {
     throw IOError("bSizes and bSizeRelProbs must have same number of values in " + cfg.getFileName());
   }
-  // In reading order, which decides the key that is reported when several are wrong.
-  static constexpr Key OUTCOME_KEYS[] = {
-      {.name = "noResultStdev", .field = &G::noResultStdev_, .range = PROB, .fallback = 0.0},
-      {.name = "numExtraBlackFixed", .field = &G::numExtraBlackFixed_, .range = {1, MAX_EXTRA_BLACK}, .fallback = 0.0},
-      {.name = "drawRandRadius", .field = &G::drawRandRadius_, .range = PROB, .fallback = 0.0},
-  };
-  readSettings(cfg, OUTCOME_KEYS, *this);
+  readSettings(cfg, KeyTables::OUTCOME_KEYS, *this);
 }
 
 void GameInitializer::readRuleChoices(const ConfigParser& cfg) {
@@ -83,33 +110,12 @@ void GameInitializer::readRuleChoices(const ConfigParser& cfg) {
 }
 
 void GameInitializer::readKomiAndHandicap(const ConfigParser& cfg) {
-  static constexpr Key AUTO_KOMI_KEYS[] = {
-      {.name = "komiAuto", .field = &G::komiAuto_, .fallback = OFF},
-  };
-  readSettings(cfg, AUTO_KOMI_KEYS, *this);
+  readSettings(cfg, KeyTables::AUTO_KOMI_KEYS, *this);
   if (komiAuto_ == cfg.contains("komiMean")) {
     throw IOError(komiAuto_ ? "Must specify only one of komiMean=<komi value> or komiAuto=True in config"
                             : "Must specify either komiMean=<komi value> or komiAuto=True in config");
   }
-  // In reading order, which decides the key that is reported when several are wrong.
-  static constexpr Key KOMI_KEYS[] = {
-      {.name = "komiMean", .field = &G::komiMean_, .range = KOMI, .fallback = 7.5},
-      {.name = "komiStdev", .field = &G::komiStdev_, .range = KOMI_STDEV, .fallback = 0.0},
-      {.name = "handicapProb", .field = &G::handicapProb_, .range = PROB, .fallback = 0.0},
-      {.name = "handicapCompensateKomiProb", .field = &G::handicapCompensateKomiProb_, .range = PROB, .fallback = 0.0},
-      {.name = "komiBigStdevProb", .field = &G::komiBigStdevProb_, .range = PROB, .fallback = 0.0},
-      {.name = "komiBigStdev", .field = &G::komiBigStdev_, .range = KOMI_STDEV, .fallback = 10.0},
-      {.name = "forkCompensateKomiProb",
-       .field = &G::forkCompensateKomiProb_,
-       .range = PROB,
-       .fallback = SameAs<G>{&G::handicapCompensateKomiProb_}},
-      {.name = "sgfCompensateKomiProb",
-       .field = &G::sgfCompensateKomiProb_,
-       .range = PROB,
-       .fallback = SameAs<G>{&G::forkCompensateKomiProb_}},
-      {.name = "komiAllowIntegerProb", .field = &G::komiAllowIntegerProb_, .range = PROB, .fallback = 1.0},
-  };
-  readSettings(cfg, KOMI_KEYS, *this);
+  readSettings(cfg, KeyTables::KOMI_KEYS, *this);
 }
 
 bool GameInitializer::isAllowedBSize(int xSize, int ySize) const {

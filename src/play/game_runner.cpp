@@ -35,6 +35,10 @@ void warnIfRulesUnsupported(const BotSpec& spec, const Rules& rules, Logger& log
 
 }  // namespace
 
+std::span<const SettingKey<GameOptions>> GameRunner::optionKeys() {
+  return GAME_OPTION_KEYS;
+}
+
 GameRunner::GameRunner(const ConfigParser& cfg, const PlaySettings& playSettings, Logger& logger,
                        const std::optional<std::string>& gameInitRandSeed)
     : options_(readOptions(cfg)), playSettings_(playSettings), gameInit_(cfg, logger, gameInitRandSeed) {}

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 
 #include "fileio/finished_game_data.h"
@@ -11,6 +12,7 @@
 #include "play/game_hooks.h"
 #include "play/game_initializer.h"
 #include "play/game_options.h"
+#include "play/key_table.h"
 #include "play/play_settings.h"
 
 class ConfigParser;
@@ -31,6 +33,9 @@ struct GameRequest {
 // Plays whole games as a configuration describes them. One runner serves any number of threads at once.
 class GameRunner {
  public:
+  // The table of the options, for the test that holds docs/training.md to it.
+  static std::span<const SettingKey<GameOptions>> optionKeys();
+
   // Throws IOError for a bad configuration. The seed is the game initializer's.
   GameRunner(const ConfigParser& cfg, const PlaySettings& playSettings, Logger& logger,
              const std::optional<std::string>& gameInitRandSeed = std::nullopt);

@@ -18,6 +18,24 @@ constexpr int MAX_BOT_IDX = 4096;
 
 }  // namespace
 
+// In reading order, which decides the key that is reported when several are wrong.
+struct MatchPairer::KeyTables {
+  static constexpr SettingKey<MatchPairer> GATING_LENGTH_KEYS[] = {
+      {.name = "numGamesPerGating", .field = &MatchPairer::numGamesTotal_, .range = {0, int64_t{1} << 24}},
+  };
+  static constexpr SettingKey<MatchPairer> MATCH_LENGTH_KEYS[] = {
+      {.name = "numGamesTotal", .field = &MatchPairer::numGamesTotal_, .range = {1, int64_t{1} << 62}},
+  };
+  static constexpr SettingKey<MatchPairer> PACE_KEYS[] = {
+      {.name = "matchRepFactor", .field = &MatchPairer::matchRepFactor_, .range = {1, 100000}, .fallback = 1.0},
+      {.name = "logGamesEvery", .field = &MatchPairer::logGamesEvery_, .range = {1, 1000000}},
+  };
+};
+
+std::vector<std::span<const SettingKey<MatchPairer>>> MatchPairer::keyTables() {
+  return {KeyTables::GATING_LENGTH_KEYS, KeyTables::MATCH_LENGTH_KEYS, KeyTables::PACE_KEYS};
+}
+
 MatchPairer::MatchPairer(const ConfigParser& cfg, std::vector<BotSpec> bots, Mode mode, std::vector<bool> excludeBot)
     : bots_(std::move(bots)),
       excludeBot_(std::move(excludeBot)),
@@ -37,19 +55,8 @@ MatchPairer::MatchPairer(const ConfigParser& cfg, std::vector<BotSpec> bots, Mod
       if (cfg.contains(key)) blackPriority_[i] = cfg.getInt(key);
     }
   }
-  // In reading order, which decides the key that is reported when several are wrong.
-  static constexpr SettingKey<MatchPairer> GATING_LENGTH_KEYS[] = {
-      {.name = "numGamesPerGating", .field = &MatchPairer::numGamesTotal_, .range = {0, int64_t{1} << 24}},
-  };
-  static constexpr SettingKey<MatchPairer> MATCH_LENGTH_KEYS[] = {
-      {.name = "numGamesTotal", .field = &MatchPairer::numGamesTotal_, .range = {1, int64_t{1} << 62}},
-  };
-  static constexpr SettingKey<MatchPairer> PACE_KEYS[] = {
-      {.name = "matchRepFactor", .field = &MatchPairer::matchRepFactor_, .range = {1, 100000}, .fallback = 1.0},
-      {.name = "logGamesEvery", .field = &MatchPairer::logGamesEvery_, .range = {1, 1000000}},
-  };
-  readSettings(cfg, mode == Mode::GATEKEEPER ? GATING_LENGTH_KEYS : MATCH_LENGTH_KEYS, *this);
-  readSettings(cfg, PACE_KEYS, *this);
+  readSettings(cfg, mode == Mode::GATEKEEPER ? KeyTables::GATING_LENGTH_KEYS : KeyTables::MATCH_LENGTH_KEYS, *this);
+  readSettings(cfg, KeyTables::PACE_KEYS, *this);
 }
 
 std::optional<Matchup> MatchPairer::getMatchup(Logger& logger) {

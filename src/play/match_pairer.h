@@ -2,11 +2,13 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "core/mutex.h"
 #include "core/rand.h"
 #include "play/bot_config.h"
+#include "play/key_table.h"
 
 class ConfigParser;
 class Logger;
@@ -31,7 +33,12 @@ class MatchPairer {
 
   int64_t getNumGamesTotal() const { return numGamesTotal_; }
 
+  // The tables that the constructor reads, for the test that holds docs/training.md to them.
+  static std::vector<std::span<const SettingKey<MatchPairer>>> keyTables();
+
  private:
+  struct KeyTables;
+
   struct Pairing {
     int black;
     int white;

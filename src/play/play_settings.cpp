@@ -74,6 +74,10 @@ PlaySettings PlaySettings::loadForMatch(const ConfigParser& cfg) {
   return load(cfg, MATCH_KEYS);
 }
 
+PlaySettings::KeyTables PlaySettings::keyTables() {
+  return {.match = MATCH_KEYS, .selfplay = SELFPLAY_KEYS};
+}
+
 PlaySettings PlaySettings::loadForSelfplay(const ConfigParser& cfg) {
   PlaySettings settings = load(cfg, SELFPLAY_KEYS);
   settings.forSelfPlay = true;

@@ -1,5 +1,9 @@
 #pragma once
 
+#include <span>
+
+#include "play/key_table.h"
+
 class ConfigParser;
 
 // How engine-against-engine games start, when they end and which training data they leave behind.
@@ -73,4 +77,11 @@ struct PlaySettings {
   // the defaults above.
   static PlaySettings loadForMatch(const ConfigParser& cfg);
   static PlaySettings loadForSelfplay(const ConfigParser& cfg);
+
+  // The tables that these read, for the test that holds docs/training.md to them.
+  struct KeyTables {
+    std::span<const SettingKey<PlaySettings>> match;
+    std::span<const SettingKey<PlaySettings>> selfplay;
+  };
+  static KeyTables keyTables();
 };

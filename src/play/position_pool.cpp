@@ -59,35 +59,33 @@ void readHintFile(const std::string& file, std::vector<Sgf::PositionSample>& sam
   }
 }
 
-// Where start positions come from and how many of them are kept.
-struct StartPoseKeys {
-  double prob = 0.0;
-  std::string dirs;
-  std::string excludeFiles;
-  double loadProb = 0.0;
-  double turnWeightLambda = 0.0;
-};
+using StartPoseKeys = PositionPool::StartKeys;
+using HintPoseKeys = PositionPool::HintKeys;
 
-// In reading order, which decides the key that is reported when several are wrong.
+// Each table is read only when its directory key is given, in reading order, which decides the key that is reported
+// when several are wrong.
 constexpr SettingKey<StartPoseKeys> START_POSE_KEYS[] = {
     {.name = "startPosesProb", .field = &StartPoseKeys::prob, .range = {0.0, 1.0}},
-    {.name = "startPosesFromSgfDir", .field = &StartPoseKeys::dirs},
+    {.name = "startPosesFromSgfDir", .field = &StartPoseKeys::dirs, .fallback = Unchanged{}},
     {.name = "startPosesSgfExcludes", .field = &StartPoseKeys::excludeFiles, .fallback = Unchanged{}},
     {.name = "startPosesLoadProb", .field = &StartPoseKeys::loadProb, .range = {0.0, 1.0}},
     {.name = "startPosesTurnWeightLambda", .field = &StartPoseKeys::turnWeightLambda, .range = {-10.0, 10.0}},
 };
 
-struct HintPoseKeys {
-  double prob = 0.0;
-  std::string dirs;
-};
-
 constexpr SettingKey<HintPoseKeys> HINT_POSE_KEYS[] = {
     {.name = "hintPosesProb", .field = &HintPoseKeys::prob, .range = {0.0, 1.0}},
-    {.name = "hintPosesDir", .field = &HintPoseKeys::dirs},
+    {.name = "hintPosesDir", .field = &HintPoseKeys::dirs, .fallback = Unchanged{}},
 };
 
 }  // namespace
+
+std::span<const SettingKey<PositionPool::StartKeys>> PositionPool::startKeys() {
+  return START_POSE_KEYS;
+}
+
+std::span<const SettingKey<PositionPool::HintKeys>> PositionPool::hintKeys() {
+  return HINT_POSE_KEYS;
+}
 
 PositionPool PositionPool::loadStartPositions(const ConfigParser& cfg, Rand& rand, Logger& logger) {
   PositionPool pool;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "fileio/position_sample.h"
+#include "play/key_table.h"
 
 class ConfigParser;
 class Logger;
@@ -20,6 +21,22 @@ class PositionPool {
   // `hintPosesDir`. Without the key, the pool is empty. Bad files and lines are logged and skipped.
   static PositionPool loadStartPositions(const ConfigParser& cfg, Rand& rand, Logger& logger);
   static PositionPool loadHintPositions(const ConfigParser& cfg, Logger& logger);
+
+  // Where start positions come from and how many of them are kept.
+  struct StartKeys {
+    double prob = 0.0;
+    std::string dirs;
+    std::string excludeFiles;
+    double loadProb = 0.0;
+    double turnWeightLambda = 0.0;
+  };
+  struct HintKeys {
+    double prob = 0.0;
+    std::string dirs;
+  };
+  // The tables that the loads read, for the test that holds docs/training.md to them.
+  static std::span<const SettingKey<StartKeys>> startKeys();
+  static std::span<const SettingKey<HintKeys>> hintKeys();
 
   // A position by weight, for the pool's share of the calls; otherwise null.
   const Sgf::PositionSample* maybeDraw(Rand& rand) const;

@@ -5,6 +5,7 @@
 #include <array>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "nn/nn_evaluator.h"
 #include "play/key_table.h"
@@ -19,6 +20,15 @@ std::span<const SearchKey> searchKeys();
 
 // Throws StringError for a name that is no search key.
 const SearchKey& searchKey(const std::string& name);
+
+// The bots of a configuration, as they are read.
+struct Bots {
+  int numBots = 1;
+  std::vector<SearchParams> params;
+};
+
+// The row of numBots.
+std::span<const SettingKey<Bots>> botCountKeys();
 
 // What the evaluator keys' fallbacks depend on.
 struct EvaluatorReader {

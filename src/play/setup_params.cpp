@@ -197,12 +197,6 @@ constexpr Key SEARCH_KEYS[] = {
     {.name = "futileVisitsThreshold", .field = &P::futileVisitsThreshold, .range = {0.01, 1.0}, .fallback = 0.0},
 };
 
-// The bots of a configuration, as they are read.
-struct Bots {
-  int numBots = 1;
-  std::vector<SearchParams> params;
-};
-
 constexpr SettingKey<Bots> BOT_COUNT_KEYS[] = {
     {.name = "numBots", .field = &Bots::numBots, .range = {1, MAX_BOTS}, .fallback = 1.0},
 };
@@ -225,6 +219,10 @@ std::vector<SearchParams> loadBots(const ConfigParser& cfg, const ParamsReader& 
 
 std::vector<SearchParams> loadParams(const ConfigParser& cfg, SetupMode mode) {
   return loadBots(cfg, {.mode = mode});
+}
+
+std::span<const SettingKey<Bots>> botCountKeys() {
+  return BOT_COUNT_KEYS;
 }
 
 std::span<const SearchKey> searchKeys() {

@@ -36,6 +36,12 @@ std::vector<std::string> namesIn(const std::string& cell) {
   return names;
 }
 
+// The level of a heading line, or 0.
+size_t headingLevel(const std::string& line) {
+  const size_t level = line.find_first_not_of('#');
+  return level != std::string::npos && level > 0 && line[level] == ' ' ? level : 0;
+}
+
 std::string withoutBackquotes(std::string text) {
   std::erase(text, '`');
   return text;
@@ -43,12 +49,22 @@ std::string withoutBackquotes(std::string text) {
 
 }  // namespace
 
-Page read(const std::string& relativePath) {
+Page read(const std::string& relativePath, const std::string& section) {
   std::ifstream in(sourcePath(relativePath));
   Page page;
-  page.path = relativePath;
+  page.path = section.empty() ? relativePath : relativePath + " " + section;
   std::vector<std::string> header;
+  bool isInSection = section.empty();
+  bool foundSection = section.empty();
   for (std::string line; std::getline(in, line);) {
+    if (!section.empty() && headingLevel(line) > 0) {
+      if (line == section) {
+        isInSection = foundSection = true;
+      } else if (headingLevel(line) <= headingLevel(section)) {
+        isInSection = false;
+      }
+    }
+    if (!isInSection) continue;
     if (!line.starts_with("|")) {
       header.clear();
       continue;
@@ -71,6 +87,7 @@ Page read(const std::string& relativePath) {
       for (const std::string& name : namesIn(header[i])) page.columns[name].push_back(cells[i]);
     }
   }
+  EXPECT_TRUE(foundSection) << relativePath << " has no heading " << section;
   return page;
 }
 

@@ -28,7 +28,9 @@ struct Page {
   std::map<std::string, std::vector<std::string>> columns;
 };
 
-Page read(const std::string& relativePath);
+// The whole page, or only the part under the heading `section`, such as "## selfplay", down to the next heading of that
+// level or higher: where one key has other fallbacks for other subcommands.
+Page read(const std::string& relativePath, const std::string& section = "");
 
 // A number as the pages write it: 0.25, 16384, 1e20.
 std::string numberText(double value);

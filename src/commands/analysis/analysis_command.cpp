@@ -1,6 +1,7 @@
 #include <iostream>
 
 #include "commands/analysis/analysis_engine.h"
+#include "commands/analysis/analysis_keys.h"
 #include "commands/command_line.h"
 #include "commands/log_setup.h"
 #include "commands/subcommands.h"
@@ -10,7 +11,6 @@
 #include "nn/nn_evaluator.h"
 #include "nn/score_value.h"
 #include "play/evaluator_stats.h"
-#include "play/key_table.h"
 #include "play/setup.h"
 
 namespace {
@@ -28,12 +28,7 @@ int readNumAnalysisThreads(const ConfigParser& cfg, std::optional<int> flag) {
   return *flag;
 }
 
-// What start-up reads before the log file is open, and after.
-struct StartSettings {
-  bool forDeterministicTesting = false;
-  bool logToStderr = true;
-  bool logTimeStamp = true;
-};
+using StartSettings = AnalysisStartSettings;
 
 // Each table in reading order, which decides the key that is reported when several are wrong.
 constexpr SettingKey<StartSettings> SEED_KEYS[] = {
@@ -67,6 +62,14 @@ AnalysisSettings loadSettings(ConfigParser& cfg, int numAnalysisThreads) {
   readSettings(cfg, QUERY_DEFAULT_KEYS, settings.defaults);
   return settings;
 }
+
+}  // namespace
+
+AnalysisKeyTables analysisKeyTables() {
+  return {.start = {SEED_KEYS, LOG_OUTPUT_KEYS}, .logging = LOGGING_KEYS, .queryDefaults = QUERY_DEFAULT_KEYS};
+}
+
+namespace {
 
 struct Flags {
   std::optional<int> numAnalysisThreads;

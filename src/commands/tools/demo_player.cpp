@@ -11,7 +11,6 @@
 #include "core/logger.h"
 #include "core/rand.h"
 #include "nn/nn_evaluator.h"
-#include "play/key_table.h"
 #include "play/play_utils.h"
 #include "search/async_bot.h"
 
@@ -45,7 +44,7 @@ using D = DemoSettings;
 
 // Read together, and only when allowResignation is given.
 constexpr SettingKey<D> RESIGNATION_KEYS[] = {
-    {.name = "allowResignation", .field = &D::allowResignation},
+    {.name = "allowResignation", .field = &D::allowResignation, .fallback = OFF},
     {.name = "resignThreshold", .field = &D::resignThreshold, .range = {-1.0, 0.0}},
     {.name = "resignScoreThreshold", .field = &D::resignScoreThreshold, .range = {-10000.0, 0.0}},
 };
@@ -74,6 +73,10 @@ DemoSettings DemoSettings::load(const ConfigParser& cfg) {
   if (cfg.contains("allowResignation")) readSettings(cfg, RESIGNATION_KEYS, settings);
   readSettings(cfg, SEARCH_FACTOR_KEYS, settings);
   return settings;
+}
+
+std::vector<std::span<const SettingKey<DemoSettings>>> DemoSettings::keyTables() {
+  return {RESIGNATION_KEYS, SEARCH_FACTOR_KEYS};
 }
 
 DemoPlayer::DemoPlayer(const DemoSettings& settings, AsyncBot& bot, Logger& logger, DemoDisplay display)

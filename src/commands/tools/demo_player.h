@@ -3,9 +3,11 @@
 #include <chrono>
 #include <functional>
 #include <iosfwd>
+#include <span>
 #include <vector>
 
 #include "play/game_position.h"
+#include "play/key_table.h"
 #include "search/reported_search_values.h"
 
 class AsyncBot;
@@ -15,6 +17,8 @@ class Rand;
 
 struct DemoSettings {
   static DemoSettings load(const ConfigParser& cfg);
+  // The tables that `load` reads, for the test that holds docs/tools.md to them.
+  static std::vector<std::span<const SettingKey<DemoSettings>>> keyTables();
 
   bool allowResignation = false;
   double resignThreshold = -1.0;

@@ -8,43 +8,18 @@
 #include "commands/subcommands.h"
 #include "commands/training/driver.h"
 #include "commands/training/game_threads.h"
+#include "commands/training/selfplay_keys.h"
 #include "core/config_parser.h"
 #include "core/global.h"
 #include "core/logger.h"
 #include "core/platform.h"
 #include "core/thread_group.h"
 #include "fileio/load_model.h"
-#include "nn/model_version.h"
 #include "play/game_runner.h"
-#include "play/key_table.h"
 #include "play/selfplay_manager.h"
 #include "play/setup.h"
 
 namespace {
-
-constexpr double MODEL_POLL_SECONDS = 20.0;
-constexpr int MAKE_DIR_ATTEMPTS = 5;
-
-struct SelfplayOptions {
-  std::string modelsDir;
-  std::string outputDir;
-  int64_t maxGamesTotal = int64_t{1} << 62;
-};
-
-// The driver's own keys.
-struct SelfplayKeys {
-  explicit SelfplayKeys(const ConfigParser& cfg);
-
-  int dataBoardLen = 0;
-  int inputsVersion = NNModelVersion::inputsVersionOf(NNModelVersion::LATEST_MODEL_VERSION);
-  int maxDataQueueSize = 0;
-  int maxRowsPerTrainFile = 0;
-  int maxRowsPerValFile = 0;
-  double firstFileRandMinProp = 0.0;
-  double validationProp = 0.0;
-  int64_t logGamesEvery = 0;
-  bool switchNetsMidGame = false;
-};
 
 using K = SelfplayKeys;
 
@@ -61,9 +36,26 @@ constexpr SettingKey<K> SELFPLAY_DRIVER_KEYS[] = {
     {.name = "switchNetsMidGame", .field = &K::switchNetsMidGame},
 };
 
+}  // namespace
+
 SelfplayKeys::SelfplayKeys(const ConfigParser& cfg) {
   readSettings(cfg, SELFPLAY_DRIVER_KEYS, *this);
 }
+
+std::span<const SettingKey<SelfplayKeys>> SelfplayKeys::table() {
+  return SELFPLAY_DRIVER_KEYS;
+}
+
+namespace {
+
+constexpr double MODEL_POLL_SECONDS = 20.0;
+constexpr int MAKE_DIR_ATTEMPTS = 5;
+
+struct SelfplayOptions {
+  std::string modelsDir;
+  std::string outputDir;
+  int64_t maxGamesTotal = int64_t{1} << 62;
+};
 
 // A game's hold on the network that was the latest when it last asked.
 class AcquiredNet {
