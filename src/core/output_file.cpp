@@ -38,7 +38,8 @@ void OutputFile::close() {
 void OutputFile::check(const std::string& action) const {
   if (stream_) return;
   const std::string reason = std::generic_category().message(errno);
-  throw IOError("Could not " + action + " file " + path_ + ": " + reason);
+  // The path may be a peer's word, as printsgf's is.
+  throw IOError("Could not " + action + " file " + Global::quoteInput(path_) + ": " + reason);
 }
 
 void renameOrThrow(const std::string& from, const std::string& to) {

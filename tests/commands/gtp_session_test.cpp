@@ -270,6 +270,9 @@ TEST(GtpSession, ALongInputIsQuotedByItsStartAndOnce) {
       {"quor-set-param " + word + " 1", "? Unknown or invalid parameter: " + quoted},
       {"lz-analyze " + word, "? Could not parse analyze arguments or arguments out of range: '" + quoted + "'"},
       {"loadsgf " + word, "? Could not load sgf: File not found: " + quoted},
+      // The record is written beside the file first, under a name that adds 21 bytes.
+      {"printsgf " + word,
+       "? Could not open file " + quoted.substr(0, 100) + "\u2026 (1021 bytes): File name too long"},
   };
   InProcessEngine engine;
   for (const auto& [line, reply] : cases) EXPECT_EQ(engine.ask(line), reply) << line.substr(0, 120);
