@@ -242,7 +242,8 @@ TEST(Backend, TheEmulated512BitKernelsGiveTheBitsOfTheRealOnes) {
   if (NNBackend::widestVectorWidth() != VectorWidth::BITS_512) GTEST_SKIP() << "This processor has no 512-bit vectors";
   const Kernels& real = NNBackend::kernelsFor(VectorWidth::BITS_512);
   Rand rand("kernels");
-  for (const int channels : {5, 16, 17, 40}) {
+  // 83 channels take the sparse convolution's blocks of four groups.
+  for (const int channels : {5, 16, 17, 40, 83}) {
     SCOPED_TRACE(channels);
     // Every method of convolution, every tiling, and partial vectors of every length.
     ModelDesc model = SeededModel::make({.numChannels = channels, .numHeadChannels = channels / 2 + 1});
