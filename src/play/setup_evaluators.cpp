@@ -83,6 +83,11 @@ constexpr EvaluatorKey SERVER_THREAD_KEYS[] = {
      .fallback = Derived<O, EvaluatorReader>{defaultNumServerThreads}},
 };
 
+// Given, it also stops the drawing of symmetries.
+constexpr EvaluatorKey FORCED_SYMMETRY_KEYS[] = {
+    {.name = "nnForcedSymmetry", .field = &O::defaultSymmetry, .range = SYMMETRIES, .fallback = Unchanged{}},
+};
+
 constexpr EvaluatorKey CACHE_KEYS[] = {
     {.name = "nnCacheSizePowerOfTwo",
      .field = &O::nnCacheSizePowerOfTwo,
@@ -177,9 +182,9 @@ NNEvaluatorOptions readOptions(const ModelSource& model, const std::string& idx,
   cfg.markAllKeysUsedWithPrefix("numNNServerThreadsPerModel");
   readSettings(cfg, SERVER_THREAD_KEYS, options, reader);
   readBackendOptions(cfg, idx, options);
-  if (needs.mode != MODE_TINY_NN && cfg.contains("nnForcedSymmetry")) {
-    options.defaultSymmetry = readKey<int>(cfg, "nnForcedSymmetry", SYMMETRIES);
-    options.doRandomize = false;
+  if (needs.mode != MODE_TINY_NN) {
+    readSettings(cfg, FORCED_SYMMETRY_KEYS, options, reader);
+    if (cfg.contains("nnForcedSymmetry")) options.doRandomize = false;
   }
   logger.write("After dedups: nnModelFile" + idx + " = " + model.file + " useFP16 " + options.useFP16Mode.toString() +
                " useNHWC " + options.useNHWCMode.toString());
@@ -193,8 +198,8 @@ NNEvaluatorOptions readOptions(const ModelSource& model, const std::string& idx,
 
 void initializeSession(const ConfigParser& /*cfg*/) {}
 
-std::array<std::span<const EvaluatorKey>, 4> evaluatorKeyTables() {
-  return {SKIP_NETWORK_KEYS, SYMMETRY_DRAW_KEYS, SERVER_THREAD_KEYS, CACHE_KEYS};
+std::array<std::span<const EvaluatorKey>, 5> evaluatorKeyTables() {
+  return {SKIP_NETWORK_KEYS, SYMMETRY_DRAW_KEYS, SERVER_THREAD_KEYS, FORCED_SYMMETRY_KEYS, CACHE_KEYS};
 }
 
 std::vector<std::unique_ptr<NNEvaluator>> initializeNNEvaluators(std::span<const ModelSource> models,

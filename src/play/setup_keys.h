@@ -1,5 +1,5 @@
 // The rows of the search keys, for the code that changes a search setting while the program runs, and the rows of the
-// evaluator keys, for the test that holds the documentation to them.
+// evaluator and rule keys, for the test that holds the documentation to them.
 #pragma once
 
 #include <array>
@@ -39,8 +39,12 @@ struct EvaluatorReader {
 using EvaluatorKey = SettingKey<NNEvaluatorOptions, EvaluatorReader>;
 
 // The tables of the evaluator keys that have a single name, each in reading order: whether to skip the network, whether
-// to draw symmetries, the server threads and the cache. The other evaluator keys are tried in chains of names with and
-// without the model's number, which a row's one alias cannot say.
-std::array<std::span<const EvaluatorKey>, 4> evaluatorKeyTables();
+// to draw symmetries, the server threads, the symmetry forced in their place and the cache. The other evaluator keys
+// are tried in chains of names with and without the model's number, which a row's one alias cannot say.
+std::array<std::span<const EvaluatorKey>, 5> evaluatorKeyTables();
+
+// The tables of the individual rule keys that are bools, in reading order. Those that name a rule by a word are read
+// between them, each with its own set of words.
+std::array<std::span<const SettingKey<Rules>>, 2> ruleKeyTables();
 
 }  // namespace Setup

@@ -1,5 +1,5 @@
 #include "core/global.h"
-#include "play/setup.h"
+#include "play/setup_keys.h"
 
 namespace Setup {
 namespace {
@@ -7,6 +7,17 @@ namespace {
 constexpr const char* INDIVIDUAL_RULE_KEYS[] = {
     "koRule",  "scoringRule",        "multiStoneSuicideLegal", "hasButton",
     "taxRule", "whiteHandicapBonus", "friendlyPassOk",         "whiteBonusPerHandicapStone",
+};
+
+// The bool keys, each table in reading order, which decides the key that is reported when several are wrong. The
+// rules named by words are read between them.
+constexpr SettingKey<Rules> SUICIDE_AND_BUTTON_KEYS[] = {
+    {.name = "multiStoneSuicideLegal", .field = &Rules::multiStoneSuicideLegal},
+    {.name = "hasButton", .field = &Rules::hasButton, .fallback = OFF},
+};
+
+constexpr SettingKey<Rules> FRIENDLY_PASS_KEYS[] = {
+    {.name = "friendlyPassOk", .field = &Rules::friendlyPassOk, .fallback = OFF},
 };
 
 TaxRule readTaxRule(const ConfigParser& cfg, ScoringRule scoringRule) {
@@ -35,19 +46,22 @@ Rules readIndividualRules(const ConfigParser& cfg) {
   Rules rules;
   rules.koRule = Rules::parseKoRule(cfg.getString("koRule", Rules::koRuleStrings()));
   rules.scoringRule = Rules::parseScoringRule(cfg.getString("scoringRule", Rules::scoringRuleStrings()));
-  rules.multiStoneSuicideLegal = cfg.getBool("multiStoneSuicideLegal");
-  rules.hasButton = cfg.getBoolOr("hasButton", false);
+  readSettings(cfg, SUICIDE_AND_BUTTON_KEYS, rules);
   rules.taxRule = readTaxRule(cfg, rules.scoringRule);
   if (rules.hasButton && rules.scoringRule != ScoringRule::AREA) {
     throw StringError("Config specifies hasButton=true on a scoring system other than AREA");
   }
   rules.whiteHandicapBonusRule = readWhiteHandicapBonusRule(cfg);
-  rules.friendlyPassOk = cfg.getBoolOr("friendlyPassOk", false);
+  readSettings(cfg, FRIENDLY_PASS_KEYS, rules);
   rules.komi = getUsualKomi(rules);
   return rules;
 }
 
 }  // namespace
+
+std::array<std::span<const SettingKey<Rules>>, 2> ruleKeyTables() {
+  return {SUICIDE_AND_BUTTON_KEYS, FRIENDLY_PASS_KEYS};
+}
 
 Rules loadSingleRules(const ConfigParser& cfg) {
   if (!cfg.contains("rules")) return readIndividualRules(cfg);

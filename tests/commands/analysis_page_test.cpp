@@ -12,6 +12,7 @@ using SettingsPage::checkTable;
 TEST(AnalysisPage, ShowsTheRangeAndFallbackOfEveryKeyOfTheEngine) {
   const SettingsPage::Page page = SettingsPage::read("docs/analysis.md");
   const AnalysisKeyTables tables = analysisKeyTables();
+  checkTable(page, tables.threads);
   for (const auto keys : tables.start) checkTable(page, keys);
   checkTable(page, tables.logging);
   checkTable(page, tables.queryDefaults);

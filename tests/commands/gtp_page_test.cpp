@@ -16,6 +16,7 @@ TEST(GtpPage, ShowsTheRangeAndFallbackOfEveryKeyOfTheEngine) {
   for (const auto keys : tables.settings) {
     checkTable(page, keys, {.names = {.values = {{-1.0, "19, or maxBoardSizeForNNBuffer"}}}});
   }
+  checkTable(page, tables.forcedKomi);
   checkTable(page, tables.passing);
   checkTable(page, tables.resignation, {.names = {.values = {{-1e10, "none"}}}});
   // The search key antiMirror, on the configuration's page, is also the fallback of genmoveAntiMirror.

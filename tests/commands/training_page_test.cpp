@@ -6,6 +6,7 @@
 #include "commands/training/driver.h"
 #include "commands/training/game_threads.h"
 #include "commands/training/selfplay_keys.h"
+#include "commands/training/tournament.h"
 #include "play/game_initializer.h"
 #include "play/game_runner.h"
 #include "play/match_pairer.h"
@@ -32,6 +33,7 @@ TEST(TrainingPage, ShowsTheRangeAndFallbackOfEveryKeyOfTheDrivers) {
   for (const auto keys : MatchPairer::keyTables()) checkTable(page, keys);
   checkTable(page, AutoMatchState::keys());
   checkTable(page, Setup::botCountKeys());
+  checkTable(page, TournamentBots::ownKeys());
   checkTable(page, GameThreads::keys());
   checkTable(page, Driver::logKeys());
   checkTable(page, GameRunner::optionKeys());

@@ -1,4 +1,4 @@
-// Holds docs/configuration.md to the rows of the search and evaluator keys.
+// Holds docs/configuration.md to the rows of the search, evaluator and rule keys.
 
 #include <gtest/gtest.h>
 
@@ -38,6 +38,11 @@ TEST(ConfigurationPage, ShowsTheFallbacksOfTheEvaluatorKeysForEachKindOfSubcomma
   for (const Setup::EvaluatorNeeds& each : needs) check.probes.push_back({{}, {.needs = &each, .logger = &logger}});
   const SettingsPage::Page page = SettingsPage::read("docs/configuration.md");
   for (const auto keys : Setup::evaluatorKeyTables()) checkTable(page, keys, check);
+}
+
+TEST(ConfigurationPage, ShowsTheFallbackOfEveryRuleKeyThatIsABool) {
+  const SettingsPage::Page page = SettingsPage::read("docs/configuration.md");
+  for (const auto keys : Setup::ruleKeyTables()) checkTable(page, keys);
 }
 
 }  // namespace

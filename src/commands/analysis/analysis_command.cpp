@@ -15,22 +15,14 @@
 
 namespace {
 
-int readNumAnalysisThreads(const ConfigParser& cfg, std::optional<int> flag) {
-  constexpr int MAX_THREADS = 16384;
-  if (!flag) return cfg.getInt("numAnalysisThreads", 1, MAX_THREADS);
-  if (cfg.contains("numAnalysisThreads")) {
-    throw StringError("When specifying numAnalysisThreads in the config (" + cfg.getFileName() +
-                      "), it is redundant and disallowed to also specify it via -analysis-threads");
-  }
-  if (*flag < 1 || *flag > MAX_THREADS) {
-    throw StringError("Invalid value for numAnalysisThreads: " + Global::intToString(*flag));
-  }
-  return *flag;
-}
-
 using StartSettings = AnalysisStartSettings;
 
-// Each table in reading order, which decides the key that is reported when several are wrong.
+// Each table in reading order, which decides the key that is reported when several are wrong. The first is not read
+// where -analysis-threads stands in its place, and the flag takes its range.
+constexpr SettingKey<AnalysisSettings> THREAD_KEYS[] = {
+    {.name = "numAnalysisThreads", .field = &AnalysisSettings::numAnalysisThreads, .range = {1, 16384}},
+};
+
 constexpr SettingKey<StartSettings> SEED_KEYS[] = {
     {.name = "forDeterministicTesting", .field = &StartSettings::forDeterministicTesting, .fallback = OFF},
 };
@@ -54,6 +46,23 @@ constexpr SettingKey<QueryDefaults> QUERY_DEFAULT_KEYS[] = {
     {.name = "preventCleanupPhase", .field = &QueryDefaults::preventCleanupPhase, .fallback = ON},
 };
 
+int readNumAnalysisThreads(const ConfigParser& cfg, std::optional<int> flag) {
+  AnalysisSettings settings;
+  if (!flag) {
+    readSettings(cfg, THREAD_KEYS, settings);
+    return settings.numAnalysisThreads;
+  }
+  if (cfg.contains("numAnalysisThreads")) {
+    throw StringError("When specifying numAnalysisThreads in the config (" + cfg.getFileName() +
+                      "), it is redundant and disallowed to also specify it via -analysis-threads");
+  }
+  const KeyRange range = THREAD_KEYS[0].range;
+  if (*flag < range.min || *flag > range.max) {
+    throw StringError("Invalid value for numAnalysisThreads: " + Global::intToString(*flag));
+  }
+  return *flag;
+}
+
 AnalysisSettings loadSettings(ConfigParser& cfg, int numAnalysisThreads) {
   AnalysisSettings settings;
   settings.numAnalysisThreads = numAnalysisThreads;
@@ -66,7 +75,10 @@ AnalysisSettings loadSettings(ConfigParser& cfg, int numAnalysisThreads) {
 }  // namespace
 
 AnalysisKeyTables analysisKeyTables() {
-  return {.start = {SEED_KEYS, LOG_OUTPUT_KEYS}, .logging = LOGGING_KEYS, .queryDefaults = QUERY_DEFAULT_KEYS};
+  return {.threads = THREAD_KEYS,
+          .start = {SEED_KEYS, LOG_OUTPUT_KEYS},
+          .logging = LOGGING_KEYS,
+          .queryDefaults = QUERY_DEFAULT_KEYS};
 }
 
 namespace {

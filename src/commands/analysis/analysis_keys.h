@@ -16,6 +16,7 @@ struct AnalysisStartSettings {
 
 // For the test that holds docs/analysis.md to them.
 struct AnalysisKeyTables {
+  std::span<const SettingKey<AnalysisSettings>> threads;
   std::vector<std::span<const SettingKey<AnalysisStartSettings>>> start;
   std::span<const SettingKey<AnalysisSettings>> logging;
   std::span<const SettingKey<QueryDefaults>> queryDefaults;

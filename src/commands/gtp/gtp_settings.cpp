@@ -14,6 +14,14 @@ using Style = SearchStyle;
 constexpr KeyRange BOARD_SIDE = {2, Board::MAX_LEN};
 constexpr double NO_BOARD_SIDE = -1.0;
 
+// Read after the rules, whose usual komi it replaces; absent, it forces none.
+constexpr SettingKey<Rules> FORCED_KOMI_KEYS[] = {
+    {.name = "ignoreGTPAndForceKomi",
+     .field = &Rules::komi,
+     .range = {.min = Rules::MIN_USER_KOMI, .max = Rules::MAX_USER_KOMI},
+     .fallback = Unchanged{}},
+};
+
 // Each table in reading order, which decides the key that is reported when several are wrong; the tables are read in
 // the order of loadRest.
 constexpr SettingKey<G> PONDERING_KEYS[] = {
@@ -103,11 +111,8 @@ void GtpSettings::loadLogging(ConfigParser& cfg) {
 
 void GtpSettings::loadRules(ConfigParser& cfg) {
   initialRules = Setup::loadSingleRules(cfg);
-  if (cfg.contains("ignoreGTPAndForceKomi")) {
-    forcedKomi =
-        readKey<float>(cfg, "ignoreGTPAndForceKomi", {.min = Rules::MIN_USER_KOMI, .max = Rules::MAX_USER_KOMI});
-    initialRules.komi = *forcedKomi;
-  }
+  readSettings(cfg, FORCED_KOMI_KEYS, initialRules);
+  if (cfg.contains("ignoreGTPAndForceKomi")) forcedKomi = initialRules.komi;
 }
 
 void GtpSettings::loadSearchParams(ConfigParser& cfg) {
@@ -141,6 +146,7 @@ void GtpSettings::loadRest(ConfigParser& cfg) {
 
 GtpKeyTables gtpKeyTables() {
   return {.settings = {LOGGING_KEYS, PONDERING_KEYS, RESIGNATION_KEYS, PLAY_KEYS},
+          .forcedKomi = FORCED_KOMI_KEYS,
           .passing = PASS_KEYS,
           .resignation = RESIGN_RULE_KEYS,
           .styles = {ANALYSIS_STYLE_KEYS, GENMOVE_STYLE_KEYS}};

@@ -69,6 +69,7 @@ struct GtpSettings {
 // The tables of the keys that the engine reads itself, for the test that holds docs/gtp.md to them.
 struct GtpKeyTables {
   std::vector<std::span<const SettingKey<GtpSettings>>> settings;
+  std::span<const SettingKey<Rules>> forcedKomi;
   std::span<const SettingKey<PlayUtils::PassSettings>> passing;
   std::span<const SettingKey<ResignSettings>> resignation;
   std::vector<std::span<const SettingKey<SearchStyle>>> styles;
