@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <system_error>
 #include <utility>
 
 #include "nn/nn_evaluator.h"
@@ -18,7 +19,9 @@ SearchCore::SearchCore(const SearchParams& params, NNEvaluator& evaluator, const
   noteNewRootPosition();
 }
 
-SearchCore::~SearchCore() = default;
+SearchCore::~SearchCore() {
+  waitForTreeLetGo();
+}
 
 void SearchCore::clearSearch() {
   effectiveSearchTimeCarriedOver = 0.0;
@@ -118,8 +121,30 @@ void SearchCore::keepOnlySubtreeOf(Loc move) {
   effectiveSearchTimeCarriedOver =
       static_cast<double>(child->stats.plainWhileNoSearch().visits) * effectiveSearchTimeCarriedOver /
       static_cast<double>(rootNode->stats.plainWhileNoSearch().visits) * searchParams.treeReuseCarryOverTimeFactor;
-  removeSubtreeValueBias(*rootNode);
-  rootNode = std::move(child);
+  letGoOf(std::exchange(rootNode, std::move(child)));
+}
+
+void SearchCore::letGoOf(std::unique_ptr<SearchNode> tree) {
+  waitForTreeLetGo();
+  treeBeingLetGo_ = std::move(tree);
+  const double share = usesValueBias() ? searchParams.subtreeValueBiasFreeProp : 0.0;
+  const auto withdrawAndFree = [this, share] {
+    if (share != 0.0) withdrawValueBias(*treeBeingLetGo_, share);
+    treeBeingLetGo_.reset();
+  };
+  if (searchParams.numSearchThreads > 1) {
+    try {
+      treeLetGo_ = std::thread(withdrawAndFree);
+      return;
+    } catch (const std::system_error&) {
+      // Without a thread to spare, the tree is let go here and now.
+    }
+  }
+  withdrawAndFree();
+}
+
+void SearchCore::waitForTreeLetGo() const {
+  if (treeLetGo_.joinable()) treeLetGo_.join();
 }
 
 bool SearchCore::isLegalStrict(Loc loc, Player pla) const {

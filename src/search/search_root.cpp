@@ -30,6 +30,7 @@ void SearchCore::beginSearch(bool pondering) {
 }
 
 void SearchCore::prepareRoot(bool pondering) {
+  waitForTreeLetGo();
   if (nnXLen < rootBoard.x_size || nnYLen < rootBoard.y_size) {
     throw StringError("Search got from NNEval nnXLen = " + std::to_string(nnXLen) +
                       " nnYLen = " + std::to_string(nnYLen) + " but was asked to search board with larger x or y size");
@@ -123,8 +124,11 @@ bool SearchCore::isAllowedRootMove(Loc loc) const {
 }
 
 void SearchCore::removeSubtreeValueBias(SearchNode& top) {
-  if (!usesValueBias()) return;
-  forEachNodeBottomUp(top, [share = searchParams.subtreeValueBiasFreeProp](const SearchNode& node) {
+  if (usesValueBias()) withdrawValueBias(top, searchParams.subtreeValueBiasFreeProp);
+}
+
+void SearchCore::withdrawValueBias(SearchNode& top, double share) {
+  forEachNodeBottomUp(top, [share](const SearchNode& node) {
     if (!node.subtreeValueBiasTableEntry) return;
     node.subtreeValueBiasTableEntry->deltaUtilitySum -= node.lastSubtreeValueBiasDeltaSum * share;
     node.subtreeValueBiasTableEntry->weightSum -= node.lastSubtreeValueBiasWeight * share;

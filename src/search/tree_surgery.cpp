@@ -65,7 +65,7 @@ void setTimeCarriedOver(Search& search, double seconds) {
 
 void forEachNode(const Search& search, const std::function<void(const SearchNode&)>& visit) {
   // The walk itself changes nothing.
-  forEachNodeBottomUp(const_cast<SearchNode&>(*search.getRootNode()), visit);
+  forEachNodeBottomUp(*SearchCoreAccess::of(const_cast<Search&>(search)).rootNode, visit);
 }
 
 size_t numValueBiasEntries(const Search& search) {

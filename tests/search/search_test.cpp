@@ -265,20 +265,29 @@ TEST_F(SearchTest, DetectsAMirrorAndExpectsItToGoOn) {
   }
 }
 
+// On several threads, the tree that a move lets go gives its share back on a thread of its own, which whatever reads
+// the entries next waits for: right after the move as after the next search, the entries hold just the kept nodes'.
 TEST_F(SearchTest, ValueBiasEntriesHoldWhatTheirNodesContributed) {
-  SearchParams params = elaborateParams(1000, 4);
-  params.subtreeValueBiasFreeProp = 1;
-  const auto search = searched(PlayedGame(Board(4, 4)).play("B2"), params);
-  ASSERT_TRUE(search->makeMove(search->getChosenMoveLoc(), P_WHITE));
-  run(*search);
-
-  std::map<const SubtreeValueBiasEntry*, double> contributed;
-  TreeSurgery::forEachNode(*search, [&](const SearchNode& node) {
-    const TreeSurgery::NodeRecord record = TreeSurgery::read(node);
-    if (record.valueBiasEntry) contributed[record.valueBiasEntry] += record.valueBiasDeltaSum;
-  });
-  EXPECT_GT(contributed.size(), 100U);
-  for (const auto& [entry, deltaSum] : contributed) EXPECT_NEAR(entry->deltaUtilitySum, deltaSum, 1e-9);
+  for (const int numThreads : {1, 4}) {
+    SearchParams params = elaborateParams(1000, numThreads);
+    params.subtreeValueBiasFreeProp = 1;
+    const auto search = searched(PlayedGame(Board(4, 4)).play("B2"), params);
+    const auto expectEntriesHoldTheirNodes = [&search, numThreads](const std::string& when, size_t leastEntries) {
+      std::map<const SubtreeValueBiasEntry*, double> contributed;
+      TreeSurgery::forEachNode(*search, [&](const SearchNode& node) {
+        const TreeSurgery::NodeRecord record = TreeSurgery::read(node);
+        if (record.valueBiasEntry) contributed[record.valueBiasEntry] += record.valueBiasDeltaSum;
+      });
+      EXPECT_GT(contributed.size(), leastEntries) << when << " on " << numThreads << " threads";
+      for (const auto& [entry, deltaSum] : contributed) {
+        EXPECT_NEAR(entry->deltaUtilitySum, deltaSum, 1e-9) << when << " on " << numThreads << " threads";
+      }
+    };
+    ASSERT_TRUE(search->makeMove(search->getChosenMoveLoc(), P_WHITE));
+    expectEntriesHoldTheirNodes("right after the move", 20);
+    run(*search);
+    expectEntriesHoldTheirNodes("after the next search", 100);
+  }
 }
 
 // The threads of a search share the dropping of the entries that no node holds any more, and none looks an entry up

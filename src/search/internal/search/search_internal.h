@@ -8,6 +8,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "core/mutex_pool.h"
@@ -155,6 +156,11 @@ class SearchCore final : public Search {
   double getRootTurnNumber() const;
   void noteNewRootPosition();
   void keepOnlySubtreeOf(Loc move);
+  // Withdraws what the nodes of a tree that a move lets go gave to the value bias, and frees them. A search on several
+  // threads does that on a thread of its own, so that the reply to the move waits for neither: a short search with a
+  // cheap network would spend a few percent of its time on them. Whatever next reads the bias or searches waits first.
+  void letGoOf(std::unique_ptr<SearchNode> tree);
+  void waitForTreeLetGo() const;
 
   friend struct SearchCoreAccess;
 
@@ -168,6 +174,8 @@ class SearchCore final : public Search {
   void pruneKeptRoot();
   bool isAllowedRootMove(Loc loc) const;
   void removeSubtreeValueBias(SearchNode& top);
+  // Takes `share` of what each node of the tree gave to its entry out of the entry.
+  static void withdrawValueBias(SearchNode& top, double share);
 
   // search_noise.cpp
   void maybeRecomputeExistingNNOutput(Rand& rand, std::shared_ptr<const NNOutput>& rootOutput) const;
@@ -290,12 +298,21 @@ class SearchCore final : public Search {
   // Kept from one search to the next. A search on eight threads with a cheap network takes a few milliseconds, and
   // starting and ending its threads would take a few percent of that.
   WorkerThreads searchThreads_;
+  // Frees a tree that a move let go, with searches on several threads; joined by waitForTreeLetGo. Until then the tree
+  // is the thread's.
+  mutable std::thread treeLetGo_;
+  std::unique_ptr<SearchNode> treeBeingLetGo_;
 };
 
-// The one way from the contract to the core, for TreeSurgery. Every Search is a SearchCore.
+// The one way from the contract to the core, for TreeSurgery. Every Search is a SearchCore. What it reads of the value
+// bias is complete: a tree that the last move let go has given back its share.
 struct SearchCoreAccess {
-  static SearchCore& of(Search& search) { return static_cast<SearchCore&>(search); }
-  static const SearchCore& of(const Search& search) { return static_cast<const SearchCore&>(search); }
+  static SearchCore& of(Search& search) {
+    auto& core = static_cast<SearchCore&>(search);
+    core.waitForTreeLetGo();
+    return core;
+  }
+  static const SearchCore& of(const Search& search) { return of(const_cast<Search&>(search)); }
   static const SubtreeValueBiasTable* valueBiasTable(const Search& search) {
     return of(search).subtreeValueBiasTable_.get();
   }
