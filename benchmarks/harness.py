@@ -239,13 +239,23 @@ class Comparison:
     def row(self):
         values = self.ratios.values
         low, high = median_interval(values)
-        measured = f"{format_ratio(self.ratios.median())} ({format_ratio(low)} to {format_ratio(high)})"
+        measured = f"{format_ratio(self.ratios.median())} ({format_bound(low)} to {format_bound(high)})"
         return [self.name, measured, format_ratio(min(values)), format_ratio(max(values)), "not slower",
                 verdict(low, high)]
 
 
 def format_ratio(value):
     return f"{value:.3g}x"
+
+
+def format_bound(value):
+    """A bound of an interval, with as many digits as it takes to show on which side of 1 it lies, as its verdict
+    does."""
+    for digits in range(3, 7):
+        text = f"{value:.{digits}g}"
+        if value == 1 or float(text) != 1:
+            break
+    return text + "x"
 
 
 def compared_rate(results, benchmark, name, unit):

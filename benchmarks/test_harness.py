@@ -53,6 +53,14 @@ def test_a_comparison_row_gives_the_median_ratio_its_interval_and_the_verdict():
     assert row == ["Something against abc1234", "0.98x (0.92x to 0.999x)", "0.9x", "1.1x", "not slower", "slower"]
 
 
+# A bound that three digits would round to 1 shows the side of 1 that it lies on, which its verdict depends on.
+def test_a_bound_next_to_one_keeps_the_digits_that_tell_its_side():
+    row = Comparison("Something against abc1234", figures_of([1.0004] * 2 + [1.1] * 9)).row()
+    assert row[1:] == ["1.1x (1.0004x to 1.1x)", "1x", "1.1x", "not slower", "faster"]
+    row = Comparison("Something against abc1234", figures_of([0.9] * 9 + [0.9996] * 2)).row()
+    assert row[1:] == ["0.9x (0.9x to 0.9996x)", "0.9x", "1x", "not slower", "slower"]
+
+
 def test_a_comparison_takes_at_least_ten_pairs():
     with pytest.raises(ValueError, match="Something: 9 pairs, not the 10 at least"):
         Comparison("Something", figures_of([1.0] * 9))
