@@ -154,9 +154,13 @@ int parseDigits(std::string_view text, size_t start, size_t end) {
 }
 
 std::string trim(std::string_view text) {
+  return std::string(trimmed(text));
+}
+
+std::string_view trimmed(std::string_view text) {
   while (!text.empty() && isWhitespace(text.front())) text.remove_prefix(1);
   while (!text.empty() && isWhitespace(text.back())) text.remove_suffix(1);
-  return std::string(text);
+  return text;
 }
 
 std::string toLower(std::string_view text) {

@@ -53,6 +53,8 @@ constexpr bool isWhitespace(char c) {
 }
 
 std::string trim(std::string_view text);
+// The same as a view into the text, which copies nothing.
+std::string_view trimmed(std::string_view text);
 // Only ASCII letters have a case.
 std::string toLower(std::string_view text);
 std::string toUpper(std::string_view text);

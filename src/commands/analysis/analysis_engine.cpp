@@ -126,9 +126,7 @@ AnalysisEngine::AnalysisEngine(const AnalysisSettings& settings, const ConfigPar
 void AnalysisEngine::analysisRequestLoop(std::istream& in) {
   for (std::string rawLine; !abandoned_ && std::getline(in, rawLine);) {
     // Trimmed where it lies, since a line may be most of the memory.
-    std::string_view line = rawLine;
-    while (!line.empty() && Global::isWhitespace(line.front())) line.remove_prefix(1);
-    while (!line.empty() && Global::isWhitespace(line.back())) line.remove_suffix(1);
+    const std::string_view line = Global::trimmed(rawLine);
     if (line.empty()) continue;
     if (settings_.logAllRequests) logger_.write("Request: " + std::string(line));
     handleLine(line);
