@@ -64,8 +64,7 @@ void setTimeCarriedOver(Search& search, double seconds) {
 }
 
 void forEachNode(const Search& search, const std::function<void(const SearchNode&)>& visit) {
-  // The walk itself changes nothing.
-  forEachNodeBottomUp(*SearchCoreAccess::of(const_cast<Search&>(search)).rootNode, visit);
+  forEachNodeBottomUp(*SearchCoreAccess::of(search).rootNode, visit);
 }
 
 size_t numValueBiasEntries(const Search& search) {
