@@ -15,12 +15,26 @@
 
 void SearchCore::runSinglePlayout(SearchThread& thread, double upperBoundVisitsLeft) {
   thread.upperBoundVisitsLeft = upperBoundVisitsLeft;
+  thread.numNodesPassedBy = 0;
 
+  SearchNode* node;
+  while ((node = descendFromRoot(thread)) == nullptr) resetToRoot(thread);
+  // Each node is backed up from what its choice saw of it, and takes the node's mutex only for children made since.
+  for (int depth = thread.depth() - 1; (node = node->parent); depth--) {
+    backUpFromView(*node, thread.path[depth], thread.statsBuf, /*endsPlayout=*/true);
+  }
+  resetToRoot(thread);
+}
+
+SearchNode* SearchCore::descendFromRoot(SearchThread& thread) {
   SearchNode* node = rootNode.get();
   node->stats.addVirtualLosses(1);
   try {
-    while (SearchNode* child = playoutDescend(thread, *node)) {
-      node = child;
+    while (true) {
+      const Step step = playoutDescend(thread, *node);
+      if (step.turnsBack) break;
+      if (!step.child) return node;
+      node = step.child;
       thread.history.makeBoardMoveAssumeLegal(thread.board, node->prevMoveLoc, thread.pla, &rootKoHashTable_);
       thread.pla = node->nextPla;
     }
@@ -29,11 +43,11 @@ void SearchCore::runSinglePlayout(SearchThread& thread, double upperBoundVisitsL
     for (; node; node = node->parent) node->stats.addVirtualLosses(-1);
     throw;
   }
-  // Each node is backed up from what its choice saw of it, and takes the node's mutex only for children made since.
-  for (int depth = thread.depth() - 1; (node = node->parent); depth--) {
-    backUpFromView(*node, thread.path[depth], thread.statsBuf, /*endsPlayout=*/true);
-  }
+  for (; node; node = node->parent) node->stats.addVirtualLosses(-1);
+  return nullptr;
+}
 
+void SearchCore::resetToRoot(SearchThread& thread) const {
   thread.pla = rootPla;
   thread.board = rootBoard;
   thread.history = rootHistory;
@@ -86,35 +100,41 @@ std::shared_ptr<const NNOutput> SearchCore::evaluateRootSymmetries(SearchThread&
   return std::make_shared<NNOutput>(outputs);
 }
 
-// Returns the child to go on to, which then carries the playout's virtual loss, or null once the node has been given a
-// leaf value. The analysis cannot follow the lock through the choice, which may let it go.
-SearchNode* SearchCore::playoutDescend(SearchThread& thread, SearchNode& node) NO_THREAD_SAFETY_ANALYSIS {
+// Goes on to a child, or gives the node a leaf value, or turns back. The analysis cannot follow the lock through the
+// choice, which may let it go.
+SearchCore::Step SearchCore::playoutDescend(SearchThread& thread, SearchNode& node) NO_THREAD_SAFETY_ANALYSIS {
   if (isTerminal(thread, node)) {
     addTerminalValue(thread.history, node);
-    return nullptr;
+    return {};
   }
 
   // A node that the thread's copy shows as it is needs no mutex to be chosen from.
   NodeLock lock(mutexPool_, node, std::defer_lock);
   if (!thread.viewAt(thread.depth()).isCurrent(node, searchNodeAge_)) {
     lock.lock();
-    // Other playouts wait for the result rather than repeat the work, and they wait for this node alone.
+    // Other playouts do not repeat the work. Rather than wait for it, which takes as long as the network does, a
+    // playout goes round the node, unless it is the root or the playout came back to it for want of another way on;
+    // then it waits for this node alone.
     while (!node.nnOutput(lock) && node.evaluation.isUnderWay()) {
       lock.unlock();
+      if (!isRoot(node) && thread.numNodesPassedBy < SearchThread::MAX_NODES_PASSED_BY && !thread.passesBy(&node)) {
+        thread.nodesPassedBy[thread.numNodesPassedBy++] = &node;
+        return {.turnsBack = true};
+      }
       node.evaluation.waitWhileUnderWay();
       lock.lock();
     }
     if (!node.nnOutput(lock)) {
       evaluateNewNode(thread, node, lock);
-      return nullptr;
+      return {};
     }
     // Relaxed: the age is stored under the mutex, which this thread holds.
     if (node.nodeAge.load(std::memory_order_relaxed) != searchNodeAge_) renewNode(thread, node, lock);
   }
   const Choice choice = chooseLegalMove(thread, node, lock);
-  if (choice.move != Board::NULL_LOC) return &enterChild(thread, node, choice, lock);
+  if (choice.move != Board::NULL_LOC) return {.child = &enterChild(thread, node, choice, lock)};
   addCurrentNNOutputAsLeafValue(node, lock);
-  return nullptr;
+  return {};
 }
 
 // The node's first evaluation, which ends the playout. The mutex is released while the network runs, since unrelated

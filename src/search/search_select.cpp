@@ -1,6 +1,8 @@
 // Which move a playout takes from a node.
 
 #include <cmath>
+#include <tuple>
+#include <utility>
 
 #include "search/search_internal.h"
 #include "search/search_thread.h"
@@ -86,13 +88,37 @@ SearchCore::Choice SearchCore::selectBestChildToDescend(SearchThread& thread, Se
       best = {.move = child.prevMoveLoc, .child = child.node};
     }
   }
+  Choice passedBy;
+  if (thread.numNodesPassedBy != 0 && thread.passesBy(best.child)) {
+    passedBy = best;
+    std::tie(best, bestValue) = selectBestChildPassingBy(thread, context, children);
+  }
   const bool takesNewMove = newMove != Board::NULL_LOC && getNewMoveSelectionValue(thread, context, prior) > bestValue;
+  if (best.child && !takesNewMove && bestValue > FUTILE_VALUE) return best;
+  // A child under another thread's evaluation, passed by, is still better than a move that can no longer catch up.
+  if (passedBy.child && !takesNewMove) return passedBy;
   if (best.child && !takesNewMove) return best;
 
   nodeLock.lock();
   if (takesNewMove) best = {.move = newMove, .child = findChild(node, nodeLock, newMove, children.size())};
   view.takeNewChildren(node, nodeLock);
   return best;
+}
+
+// Seldom needed, and kept out of the way of the usual choice.
+std::pair<SearchCore::Choice, double> SearchCore::selectBestChildPassingBy(
+    SearchThread& thread, const SelectionContext& context, std::span<const SearchChildStats> children) const {
+  Choice best;
+  double bestValue = ILLEGAL_VALUE;
+  for (const SearchChildStats& child : children) {
+    if (thread.passesBy(child.node)) continue;
+    const double value = getExploreSelectionValueOfChild(context, child, &thread);
+    if (value > bestValue) {
+      bestValue = value;
+      best = {.move = child.prevMoveLoc, .child = child.node};
+    }
+  }
+  return {best, bestValue};
 }
 
 SelectionContext SearchCore::makeSelectionContext(const SearchNode& parent, const NNOutput& parentOutput,

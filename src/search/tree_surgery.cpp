@@ -47,6 +47,15 @@ void addVirtualLosses(SearchNode& node, int count) {
   node.stats.addVirtualLosses(count);
 }
 
+void beginEvaluation(SearchNode& node) {
+  node.evaluation.begin();
+}
+
+void endEvaluation(SearchNode& node) {
+  node.evaluation.end();
+  node.evaluation.notifyWaiters();
+}
+
 void setEvaluator(Search& search, NNEvaluator& evaluator) {
   SearchCoreAccess::of(search).nnEvaluator = &evaluator;
 }

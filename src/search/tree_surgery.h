@@ -42,6 +42,10 @@ void removeChildren(SearchNode& node);
 void setOutput(SearchNode& node, std::shared_ptr<const NNOutput> output);
 void setStats(SearchNode& node, const NodeStats& stats);
 void addVirtualLosses(SearchNode& node, int count);
+// Marks the node as under the evaluation of another thread, as a search's thread marks a node that it evaluates, until
+// the mark is taken off again, which wakes whoever waits for it. The node must not be evaluated.
+void beginEvaluation(SearchNode& node);
+void endEvaluation(SearchNode& node);
 
 // These keep the tree.
 void setEvaluator(Search& search, NNEvaluator& evaluator);

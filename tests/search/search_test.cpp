@@ -1,5 +1,7 @@
+#include <chrono>
 #include <cmath>
 #include <functional>
+#include <future>
 #include <map>
 #include <set>
 #include <string>
@@ -393,6 +395,34 @@ TEST_F(SearchTest, EvaluatesAgainWhenAPolicyOffersAnIllegalMove) {
       HasSubstr("WARNING: Chosen move not legal so regenerated nn output, nnhash=" + wrong->nnHash.toString() + "\n"));
   EXPECT_EQ(childAt(*search, "D4"), nullptr);
   expectVisitsAddUp(*search);
+}
+
+// A playout that comes to a node which another thread is evaluating goes another way rather than wait as long as the
+// network takes. Here the other thread never finishes until the search is over.
+TEST_F(SearchTest, PlayoutsGoRoundANodeUnderAnotherThreadsEvaluation) {
+  const auto search = searched(empty, {.maxPlayouts = 1});
+  auto favouring = std::make_shared<NNOutput>(*search->getRootNNOutput());
+  const Loc move = Location::ofString("D4", empty.board);
+  favouring->policyProbs.values()[favouring->policyProbs.indexOfMove(move)] = 1.0f;
+  TreeSurgery::setOutput(TreeSurgery::root(*search), favouring);
+  SearchNode& underWay = TreeSurgery::addChild(TreeSurgery::root(*search), move);
+  TreeSurgery::beginEvaluation(underWay);
+
+  changeParams(*search, [](SearchParams& params) { params.maxPlayouts = 40; });
+  auto searching = std::async(std::launch::async, [&] { run(*search); });
+  const bool waited = searching.wait_for(std::chrono::seconds(30)) == std::future_status::timeout;
+  TreeSurgery::endEvaluation(underWay);
+  searching.get();
+  ASSERT_FALSE(waited) << "the search waited for the evaluation";
+  EXPECT_EQ(read(childAt(*search, "D4")).stats.visits, 0);
+  EXPECT_EQ(search->getRootVisits(), 41);
+  expectVisitsAddUp(*search);
+
+  // Once the evaluation is over, the favourite is searched.
+  run(*search);
+  EXPECT_GT(read(childAt(*search, "D4")).stats.visits, 20);
+  expectVisitsAddUp(*search);
+  EXPECT_EQ(log.str(), "");
 }
 
 // Children of a tree searched without value biases have no entries. Once the biases are on, every child that a

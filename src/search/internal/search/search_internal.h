@@ -142,6 +142,12 @@ class SearchCore final : public Search {
     Loc move = Board::NULL_LOC;
     SearchNode* child = nullptr;  // null for a new move
   };
+  // Where one step of a playout leads.
+  struct Step {
+    SearchNode* child = nullptr;  // the child to go on to, which then carries the playout's virtual loss
+    // The node is under another thread's evaluation, and the playout goes round it, from the root.
+    bool turnsBack = false;
+  };
   struct PlaySelectionOptions {
     double scaleMaxToAtLeast = 1.0;
     bool allowDirectPolicyMoves = false;
@@ -184,11 +190,14 @@ class SearchCore final : public Search {
   // after it need it held, except enterChild and chooseLegalMove, which take it where they need it, and
   // evaluateNewNode, which lets it go while the network runs.
   void runSinglePlayout(SearchThread& thread, double upperBoundVisitsLeft);
+  // The node where the playout ends, or null if it turned back, with its virtual losses taken back.
+  SearchNode* descendFromRoot(SearchThread& thread);
+  void resetToRoot(SearchThread& thread) const;
   bool isTerminal(const SearchThread& thread, const SearchNode& node) const;
   void addTerminalValue(const BoardHistory& history, SearchNode& node) const;
   EvalInputParams getEvalInputParams(Player pla) const;
   std::shared_ptr<const NNOutput> evaluateRootSymmetries(SearchThread& thread) const;
-  SearchNode* playoutDescend(SearchThread& thread, SearchNode& node);
+  Step playoutDescend(SearchThread& thread, SearchNode& node);
   void evaluateNewNode(SearchThread& thread, SearchNode& node, NodeLock& nodeLock) const;
   void initNodeNNOutput(SearchThread& thread, SearchNode& node, const NodeLock& held, bool skipCache) const
       REQUIRES(node.mutex);
@@ -206,6 +215,9 @@ class SearchCore final : public Search {
   // a current copy of the node; it lets the mutex go while it compares the children, and returns with it held unless it
   // chose a child that it had listed.
   Choice selectBestChildToDescend(SearchThread& thread, SearchNode& node, NodeLock& nodeLock) const;
+  // The child of the highest value, and its value, among those that the playout does not pass by.
+  [[gnu::noinline]] std::pair<Choice, double> selectBestChildPassingBy(
+      SearchThread& thread, const SelectionContext& context, std::span<const SearchChildStats> children) const;
   SelectionContext makeSelectionContext(const SearchNode& parent, const NNOutput& parentOutput,
                                         std::span<const SearchChildStats> children, double policyProbMassVisited) const;
   ParentEstimate getFpuValueForChildrenAssumeVisited(const SearchNode& node, const NNOutput& output, bool asRoot,

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <algorithm>
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -36,6 +38,16 @@ struct SearchThread {
     if (std::ssize(path) <= depth) path.resize(depth + 1);
     return path[depth];
   }
+
+  // The nodes under another thread's evaluation that this playout turned back from rather than wait for them. Its
+  // choices pass them by where there is another way on. It turns back a few times at most, and then waits.
+  static constexpr size_t MAX_NODES_PASSED_BY = 4;
+  bool passesBy(const SearchNode* node) const {
+    return std::find(nodesPassedBy.begin(), nodesPassedBy.begin() + numNodesPassedBy, node) !=
+           nodesPassedBy.begin() + numNodesPassedBy;
+  }
+  std::array<const SearchNode*, MAX_NODES_PASSED_BY> nodesPassedBy{};
+  size_t numNodesPassedBy = 0;
 
   std::vector<NodeView> path;
   std::vector<SearchChildStats> statsBuf;
