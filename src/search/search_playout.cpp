@@ -28,6 +28,9 @@ void SearchCore::runSinglePlayout(SearchThread& thread, double upperBoundVisitsL
 
 SearchNode* SearchCore::descendFromRoot(SearchThread& thread) {
   SearchNode* node = rootNode.get();
+  const auto takeBackVirtualLosses = [&node] {
+    for (; node; node = node->parent) node->stats.addVirtualLosses(-1);
+  };
   node->stats.addVirtualLosses(1);
   try {
     while (true) {
@@ -40,10 +43,10 @@ SearchNode* SearchCore::descendFromRoot(SearchThread& thread) {
     }
   } catch (...) {
     // The tree stays fit for another search.
-    for (; node; node = node->parent) node->stats.addVirtualLosses(-1);
+    takeBackVirtualLosses();
     throw;
   }
-  for (; node; node = node->parent) node->stats.addVirtualLosses(-1);
+  takeBackVirtualLosses();
   return nullptr;
 }
 
@@ -117,10 +120,7 @@ SearchCore::Step SearchCore::playoutDescend(SearchThread& thread, SearchNode& no
     // then it waits for this node alone.
     while (!node.nnOutput(lock) && node.evaluation.isUnderWay()) {
       lock.unlock();
-      if (!isRoot(node) && thread.numNodesPassedBy < SearchThread::MAX_NODES_PASSED_BY && !thread.passesBy(&node)) {
-        thread.nodesPassedBy[thread.numNodesPassedBy++] = &node;
-        return {.turnsBack = true};
-      }
+      if (!isRoot(node) && thread.passBy(node)) return {.turnsBack = true};
       node.evaluation.waitWhileUnderWay();
       lock.lock();
     }

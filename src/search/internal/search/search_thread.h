@@ -46,6 +46,13 @@ struct SearchThread {
     return std::find(nodesPassedBy.begin(), nodesPassedBy.begin() + numNodesPassedBy, node) !=
            nodesPassedBy.begin() + numNodesPassedBy;
   }
+  // Whether the playout turns back from the node, which it then passes by: not if it came back to it for want of
+  // another way on, nor once it has turned back as often as it may.
+  bool passBy(const SearchNode& node) {
+    if (numNodesPassedBy == MAX_NODES_PASSED_BY || passesBy(&node)) return false;
+    nodesPassedBy[numNodesPassedBy++] = &node;
+    return true;
+  }
   std::array<const SearchNode*, MAX_NODES_PASSED_BY> nodesPassedBy{};
   size_t numNodesPassedBy = 0;
 
