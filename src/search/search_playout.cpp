@@ -196,9 +196,23 @@ void SearchCore::adoptNNOutput(SearchThread& thread, SearchNode& node, const Nod
                                std::shared_ptr<const NNOutput> output) const {
   if (isRoot(node)) maybeRecomputeExistingNNOutput(thread.rand, output);
   node.ownValue = getOwnValue(*output);
+  if (const std::shared_ptr<const NNOutput>& givenUp = node.nnOutput(held); givenUp != nullptr && givenUp != output) {
+    keepUntilSearchEnds(givenUp);
+  }
   node.setNNOutput(held, std::move(output));
   node.setBestNewMove(std::nullopt);
   node.nodeAge.store(searchNodeAge_, std::memory_order_release);
+}
+
+void SearchCore::keepUntilSearchEnds(std::shared_ptr<const NNOutput> givenUp) const {
+  const MutexLock lock(outputsGivenUpMutex_);
+  outputsGivenUp_.push_back(std::move(givenUp));
+}
+
+void SearchCore::letGoOfOutputsGivenUp() const {
+  std::vector<std::shared_ptr<const NNOutput>> givenUp;  // freed after the lock is released
+  const MutexLock lock(outputsGivenUpMutex_);
+  givenUp.swap(outputsGivenUp_);
 }
 
 // A policy offers an illegal move only if it belongs to another position with the same cache key. The analysis cannot

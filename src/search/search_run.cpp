@@ -75,6 +75,7 @@ class SearchCore::Run {
         search_.searchParams.numSearchThreads, [this](int threadIdx) { runThread(threadIdx); },
         [this] { shouldStopNow_.store(true, std::memory_order_relaxed); });
     search_.lastSearchNumPlayouts = numPlayoutsShared_.load(std::memory_order_relaxed);
+    search_.letGoOfOutputsGivenUp();
     search_.effectiveSearchTimeCarriedOver += timer_.getSeconds() - startTime;
   }
 

@@ -18,13 +18,12 @@ void listChildren(const SearchNode& node, const NodeLock& held, std::vector<Sear
 }
 
 void NodeView::take(const SearchNode& viewed, const NodeLock& held) {
-  // The view holds the evaluation it shows, so another one cannot have come to the same address.
-  if (node == &viewed && output == viewed.nnOutput(held)) {
+  if (node == &viewed && output == viewed.nnOutput(held).get()) {
     takeNewChildren(viewed, held);
   } else {
     node = &viewed;
     listChildren(viewed, held, children);
-    output = viewed.nnOutput(held);
+    output = viewed.nnOutput(held).get();
   }
   own = viewed.ownValue;
 }

@@ -383,18 +383,27 @@ TEST_F(SearchTest, ExploresWithoutAPriorForTheUtilitysSpread) {
   expectVisitsAddUp(*search);
 }
 
+// On several threads, others may still be choosing by the evaluation given up; it is freed once the search ends.
 TEST_F(SearchTest, EvaluatesAgainWhenAPolicyOffersAnIllegalMove) {
-  const auto search = searched(PlayedGame(empty).play("D4"), {.maxPlayouts = 1});
-  auto wrong = std::make_shared<NNOutput>(*search->getRootNNOutput());
-  wrong->policyProbs.values()[wrong->policyProbs.indexOfMove(Location::ofString("D4", empty.board))] = 1.0f;
-  TreeSurgery::setOutput(TreeSurgery::root(*search), wrong);
+  for (const int numThreads : {1, 4}) {
+    SCOPED_TRACE(numThreads);
+    log.str("");
+    const auto search =
+        searched(PlayedGame(empty).play("D4"), {.numSearchThreads = numThreads, .maxPlayouts = numThreads});
+    auto wrong = std::make_shared<NNOutput>(*search->getRootNNOutput());
+    wrong->policyProbs.values()[wrong->policyProbs.indexOfMove(Location::ofString("D4", empty.board))] = 1.0f;
+    TreeSurgery::setOutput(TreeSurgery::root(*search), wrong);
+    const std::string nnHash = wrong->nnHash.toString();
+    const std::weak_ptr<const NNOutput> givenUp = std::exchange(wrong, nullptr);
 
-  run(*search);
-  EXPECT_THAT(
-      log.str(),
-      HasSubstr("WARNING: Chosen move not legal so regenerated nn output, nnhash=" + wrong->nnHash.toString() + "\n"));
-  EXPECT_EQ(childAt(*search, "D4"), nullptr);
-  expectVisitsAddUp(*search);
+    changeParams(*search, [](SearchParams& params) { params.maxPlayouts = 200; });
+    run(*search);
+    EXPECT_THAT(log.str(),
+                HasSubstr("WARNING: Chosen move not legal so regenerated nn output, nnhash=" + nnHash + "\n"));
+    EXPECT_TRUE(givenUp.expired());
+    EXPECT_EQ(childAt(*search, "D4"), nullptr);
+    expectVisitsAddUp(*search);
+  }
 }
 
 // A playout that comes to a node which another thread is evaluating goes another way rather than wait as long as the

@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "core/mutex.h"
 #include "core/mutex_pool.h"
 #include "core/rand.h"
 #include "core/worker_threads.h"
@@ -167,6 +168,8 @@ class SearchCore final : public Search {
   // cheap network would spend a few percent of its time on them. Whatever next reads the bias or searches waits first.
   void letGoOf(std::unique_ptr<SearchNode> tree);
   void waitForTreeLetGo() const;
+  // Once no thread searches.
+  void letGoOfOutputsGivenUp() const;
 
   friend struct SearchCoreAccess;
 
@@ -206,6 +209,8 @@ class SearchCore final : public Search {
   void renewNode(SearchThread& thread, SearchNode& node, const NodeLock& held) const REQUIRES(node.mutex);
   void adoptNNOutput(SearchThread& thread, SearchNode& node, const NodeLock& held,
                      std::shared_ptr<const NNOutput> output) const REQUIRES(node.mutex);
+  // Other threads' copies of the node may still show it.
+  void keepUntilSearchEnds(std::shared_ptr<const NNOutput> givenUp) const;
   Choice chooseLegalMove(SearchThread& thread, SearchNode& node, NodeLock& nodeLock) const;
   // The mutex must be held for a new move.
   SearchNode& enterChild(SearchThread& thread, SearchNode& node, Choice choice, NodeLock& nodeLock);
@@ -314,6 +319,10 @@ class SearchCore final : public Search {
   // is the thread's.
   mutable std::thread treeLetGo_;
   std::unique_ptr<SearchNode> treeBeingLetGo_;
+  // The evaluations that nodes gave up for new ones during the search, which the threads' copies of those nodes may
+  // still show. Let go once the threads have stopped.
+  mutable Mutex outputsGivenUpMutex_;
+  mutable std::vector<std::shared_ptr<const NNOutput>> outputsGivenUp_ GUARDED_BY(outputsGivenUpMutex_);
 };
 
 // The one way from the contract to the core, for TreeSurgery. Every Search is a SearchCore. What it reads of the value

@@ -53,12 +53,15 @@ struct NodeView {
   // Whether the view shows the node as it is now, with all its children and the evaluation of the search of this age.
   // Needs no mutex.
   bool isCurrent(const SearchNode& viewed, uint32_t searchNodeAge) const {
-    return node == &viewed && viewed.isAsViewed(searchNodeAge, output.get(), children.size());
+    return node == &viewed && viewed.isAsViewed(searchNodeAge, output, children.size());
   }
 
   const SearchNode* node = nullptr;
   std::vector<SearchNode*> children;
-  std::shared_ptr<const NNOutput> output;  // the one that the children's priors come from
+  // The one that the children's priors come from. The node holds it: one that a node gives up lives on until the search
+  // ends, so that no other evaluation can come to its address meanwhile. Holding it here as well would have every
+  // thread that passes the node write to its count of holders.
+  const NNOutput* output = nullptr;
   SearchNode::OwnValue own;
 };
 void readChildStats(std::span<SearchNode* const> list, const SearchNode& parent, const NNOutput& parentOutput,
