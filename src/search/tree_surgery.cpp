@@ -73,7 +73,7 @@ void setTimeCarriedOver(Search& search, double seconds) {
 }
 
 void forEachNode(const Search& search, const std::function<void(const SearchNode&)>& visit) {
-  forEachNodeBottomUp(*SearchCoreAccess::of(search).rootNode, visit);
+  if (const auto& root = SearchCoreAccess::of(search).rootNode) forEachNodeBottomUp(*root, visit);
 }
 
 size_t numValueBiasEntries(const Search& search) {

@@ -55,7 +55,7 @@ void setInitialTurnNumber(Search& search, int turnNumber);
 void resizeRootMoveHistory(Search& search, size_t numMoves);
 void setTimeCarriedOver(Search& search, double seconds);
 
-// Every node of the tree, each after its children.
+// Every node of the tree, each after its children; none while there is no tree.
 void forEachNode(const Search& search, const std::function<void(const SearchNode&)>& visit);
 // The value-bias table's entries, whether a node holds them or not; 0 until a search uses the table.
 size_t numValueBiasEntries(const Search& search);

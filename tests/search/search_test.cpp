@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <functional>
@@ -5,6 +6,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "core/fancy_math.h"
 #include "search/anti_mirror.h"
@@ -285,7 +287,11 @@ TEST_F(SearchTest, ValueBiasEntriesHoldWhatTheirNodesContributed) {
         EXPECT_NEAR(entry->deltaUtilitySum, deltaSum, 1e-9) << when << " on " << numThreads << " threads";
       }
     };
-    ASSERT_TRUE(search->makeMove(search->getChosenMoveLoc(), P_WHITE));
+    // Not a pass, after which the next pass would end the game, so that the move starts a fresh tree.
+    const std::vector<ChildSummary> children = search->getChildren(*search->getRootNode());
+    const auto played = std::ranges::max_element(
+        children, {}, [](const ChildSummary& child) { return child.move == Board::PASS_LOC ? -1 : child.visits; });
+    ASSERT_TRUE(search->makeMove(played->move, P_WHITE));
     expectEntriesHoldTheirNodes("right after the move", 20);
     run(*search);
     expectEntriesHoldTheirNodes("after the next search", 100);
