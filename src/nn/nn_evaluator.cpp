@@ -1,6 +1,7 @@
 #include "nn/nn_evaluator.h"
 
 #include <utility>
+#include <variant>
 
 #include "core/errors.h"
 #include "core/logger.h"
@@ -40,6 +41,32 @@ std::shared_ptr<NNOutput> withOwnership(const NNOutput& earlier, NNOwnerMap&& ow
   return output;
 }
 
+// A network whose trunk's convolutions have at most this many weights (256 KB) is built for each server. The built-in
+// network has about a quarter of that; one of 10 blocks of 128 channels has 45 times as many.
+constexpr size_t MAX_WEIGHTS_BUILT_FOR_EACH_SERVER = size_t{1} << 16;
+
+// Nearly all of a network's weights.
+size_t trunkConvWeights(const TrunkDesc& trunk) {
+  size_t count = trunk.initialConv.weights.size();
+  for (const BlockDesc& block : trunk.blocks) {
+    std::visit(
+        [&count](const auto& desc) {
+          count += desc.regularConv.weights.size() + desc.finalConv.weights.size();
+          if constexpr (requires { desc.dilatedConv; }) count += desc.dilatedConv.weights.size();
+          if constexpr (requires { desc.gpoolConv; }) count += desc.gpoolConv.weights.size();
+        },
+        block);
+  }
+  return count;
+}
+
+ComputeOptions computeOptions(const NNEvaluatorOptions& options, Logger* logger) {
+  return {.useFP16Mode = options.useFP16Mode,
+          .useNHWCMode = options.useNHWCMode,
+          .kernels = options.kernels,
+          .logger = logger};
+}
+
 }  // namespace
 
 NNEvaluator::NNEvaluator(const NNEvaluatorOptions& options)
@@ -61,13 +88,17 @@ NNEvaluator::NNEvaluator(const NNEvaluatorOptions& options)
   }
   inputsVersion_ = NNModelVersion::inputsVersionOf(modelVersion_);
   if (loadedModel_ != nullptr) {
-    computeContext_ = std::make_unique<ComputeContext>(*loadedModel_, ComputeOptions{.useFP16Mode = options.useFP16Mode,
-                                                                                     .useNHWCMode = options.useNHWCMode,
-                                                                                     .kernels = options.kernels,
-                                                                                     .logger = options.logger});
-    // The context holds the weights in its own layout; only the model's name and version are of further use.
-    ModelDesc& desc = loadedModel_->desc;
-    desc = ModelDesc{.name = desc.name, .version = desc.version};
+    // A small network is built again for each server, so that no two servers read the same weights: with a network
+    // whose evaluations are cheap, a search on several threads then spends less processor time a visit. A larger one
+    // is shared, since each copy would cost its whole size and crowd the caches.
+    buildsForEachServer_ = trunkConvWeights(loadedModel_->desc.trunk) <= MAX_WEIGHTS_BUILT_FOR_EACH_SERVER;
+    computeContexts_.push_back(
+        std::make_unique<ComputeContext>(*loadedModel_, computeOptions(options, options.logger)));
+    if (!buildsForEachServer_) {
+      // The context holds the weights in its own layout; only the model's name and version are of further use.
+      ModelDesc& desc = loadedModel_->desc;
+      desc = ModelDesc{.name = desc.name, .version = desc.version};
+    }
   }
 }
 
@@ -153,9 +184,18 @@ void NNEvaluator::spawnServerThreads() {
         .logger = options_.logger, .serverThreadIdx = i, .inputsUseNHWC = options_.inputsUseNHWC};
     servers.push_back(isNeuralNetLess()
                           ? std::make_unique<NNServer>(seed)
-                          : std::make_unique<NNServer>(seed, *computeContext_, handleOptions, inputsVersion_));
+                          : std::make_unique<NNServer>(seed, contextForServer(i), handleOptions, inputsVersion_));
   }
   servers_->start(std::move(servers));
+}
+
+const ComputeContext& NNEvaluator::contextForServer(int serverIdx) {
+  if (!buildsForEachServer_) return *computeContexts_.front();
+  // The first was built, and logged, by the constructor; the others are built alike, without the log.
+  while (std::ssize(computeContexts_) <= serverIdx) {
+    computeContexts_.push_back(std::make_unique<ComputeContext>(*loadedModel_, computeOptions(options_, nullptr)));
+  }
+  return *computeContexts_[serverIdx];
 }
 
 void NNEvaluator::killServerThreads() {

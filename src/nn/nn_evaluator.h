@@ -114,10 +114,15 @@ class NNEvaluator {
   void claimBuffer(NNResultBuf& buf) const;
   void warnOfZeroPolicy(NNResultBuf& buf) const;
 
+  // The network, built for the servers: see the constructor.
+  const ComputeContext& contextForServer(int serverIdx);
+
   const NNEvaluatorOptions options_;
-  std::unique_ptr<NNCacheTable> nnCacheTable_;      // null without a cache
-  std::unique_ptr<LoadedModel> loadedModel_;        // null without a network
-  std::unique_ptr<ComputeContext> computeContext_;  // likewise
+  std::unique_ptr<NNCacheTable> nnCacheTable_;  // null without a cache
+  std::unique_ptr<LoadedModel> loadedModel_;    // null without a network
+  // The network as built, once for all servers, or for each server one; empty without a network.
+  std::vector<std::unique_ptr<ComputeContext>> computeContexts_;
+  bool buildsForEachServer_ = false;
   int modelVersion_;
   int inputsVersion_ = 0;
   int numThreads_;

@@ -240,42 +240,47 @@ TEST_F(Evaluator, FarMoreRequestersThanExpectedAllGetTheirOwnAnswersAcrossRestar
   constexpr int NUM_ROUNDS = 30;
   options.maxConcurrentEvals = 1;
   options.nnCacheSizePowerOfTwo = 3;
-  const auto evaluator = TestEvaluator::withModel(SeededModel::make(), options);
-  std::vector<PlayedGame> games;
-  std::vector<std::shared_ptr<NNOutput>> alone;
-  for (int i = 0; i < NUM_REQUESTERS; i++) {
-    games.emplace_back(Board(3 + i % 4, 3 + i / 4)).playRandomly(5, "crowd");
-    alone.push_back(evaluateInto(buf, *evaluator, games.back(), {}));
-  }
-  evaluator->killServerThreads();
-  evaluator->clearStats();
-
-  std::atomic<int> numAnswered = 0;
-  ThreadGroup requesters;
-  for (int i = 0; i < NUM_REQUESTERS; i++) {
-    requesters.spawn([&, i] {
-      NNResultBuf slot;
-      for (int round = 0; round < NUM_ROUNDS; round++) {
-        const auto output =
-            evaluateInto(slot, *evaluator, games[i], {.skipCache = true, .includeOwnerMap = i % 2 == 0});
-        EXPECT_EQ(output->policyProbs, alone[i]->policyProbs);
-        EXPECT_EQ(evaluateInto(slot, *evaluator, games[i], {})->whiteLead, alone[i]->whiteLead);
-        numAnswered++;
-        numAnswered.notify_one();
-      }
-    });
-  }
-  for (int numServers : {1, 3, 2}) {
+  // A network small enough to be built for each server, and one that all servers share.
+  for (const SeededModel::Shape& shape : {SeededModel::Shape{}, SeededModel::Shape{.numChannels = 64}}) {
+    SCOPED_TRACE(shape.numChannels);
+    const auto evaluator = TestEvaluator::withModel(SeededModel::make(shape), options);
+    std::vector<PlayedGame> games;
+    std::vector<std::shared_ptr<NNOutput>> alone;
+    for (int i = 0; i < NUM_REQUESTERS; i++) {
+      games.emplace_back(Board(3 + i % 4, 3 + i / 4)).playRandomly(5, "crowd");
+      alone.push_back(evaluateInto(buf, *evaluator, games.back(), {}));
+    }
     evaluator->killServerThreads();
-    evaluator->clearCache();
-    evaluator->setNumThreads(std::vector(numServers, -1));
-    const int before = numAnswered;
-    evaluator->spawnServerThreads();
-    if (before < NUM_REQUESTERS * NUM_ROUNDS) numAnswered.wait(before);
+    evaluator->clearStats();
+
+    std::atomic<int> numAnswered = 0;
+    ThreadGroup requesters;
+    for (int i = 0; i < NUM_REQUESTERS; i++) {
+      requesters.spawn([&, i] {
+        NNResultBuf slot;
+        for (int round = 0; round < NUM_ROUNDS; round++) {
+          const auto output =
+              evaluateInto(slot, *evaluator, games[i], {.skipCache = true, .includeOwnerMap = i % 2 == 0});
+          EXPECT_EQ(output->policyProbs, alone[i]->policyProbs);
+          EXPECT_EQ(evaluateInto(slot, *evaluator, games[i], {})->whiteLead, alone[i]->whiteLead);
+          numAnswered++;
+          numAnswered.notify_one();
+        }
+      });
+    }
+    for (int numServers : {1, 3, 2}) {
+      evaluator->killServerThreads();
+      evaluator->clearCache();
+      evaluator->setNumThreads(std::vector(numServers, -1));
+      const int before = numAnswered;
+      evaluator->spawnServerThreads();
+      if (before < NUM_REQUESTERS * NUM_ROUNDS) numAnswered.wait(before);
+    }
+    requesters.join();
+    EXPECT_GE(evaluator->numRowsProcessed(), uint64_t{NUM_REQUESTERS * NUM_ROUNDS});
+    EXPECT_LE(evaluator->averageRowsPerBatch(), options.maxBatchSize);
+    buf = NNResultBuf();
   }
-  requesters.join();
-  EXPECT_GE(evaluator->numRowsProcessed(), uint64_t{NUM_REQUESTERS * NUM_ROUNDS});
-  EXPECT_LE(evaluator->averageRowsPerBatch(), options.maxBatchSize);
 }
 
 }  // namespace
